@@ -1,0 +1,60 @@
+# The Windows builds: the program folder with Corvane.exe, and (x86_64) the
+# test programs that run under Wine.
+enable_language(RC)
+
+set(WIN32_LIBS user32 gdi32 comdlg32 comctl32 shell32 winmm advapi32 ole32 oleaut32 msimg32 uuid)
+
+file(GLOB WIN_SOURCES CONFIGURE_DEPENDS platform/win32/*.cpp console/win32/*.cpp)
+list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/console/win32/main\\.cpp$")
+add_library(corvane_win STATIC ${WIN_SOURCES})
+target_link_libraries(corvane_win PUBLIC corvane_core ${WIN32_LIBS})
+target_compile_definitions(corvane_core PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+
+# Everything statically linked, so the program needs no MinGW DLL beside it;
+# a generous stack, since scripts and stored lines nest the interpreter.
+set(WIN_LINK_OPTIONS -static -static-libgcc -static-libstdc++ -Wl,--stack,16777216)
+
+set(DIST_DIR ${CMAKE_BINARY_DIR}/dist)
+set(RESOURCE_SCRIPT ${CMAKE_SOURCE_DIR}/resources/corvane.rc)
+
+add_executable(Corvane WIN32 console/win32/main.cpp ${RESOURCE_SCRIPT})
+target_link_libraries(Corvane PRIVATE corvane_win)
+target_link_options(Corvane PRIVATE ${WIN_LINK_OPTIONS})
+set_target_properties(Corvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DIST_DIR})
+target_include_directories(Corvane PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The rest of the program folder, with its default settings.
+add_custom_command(TARGET Corvane POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources/dist ${DIST_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${DIST_DIR}/System/Logs
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${DIST_DIR}/System/extcommands)
+
+if(CORVANE_TESTS AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  file(GLOB WINE_TESTS CONFIGURE_DEPENDS tests/wine/*_test.cpp)
+  add_executable(corvane_wine_tests ${WINE_TESTS} ${RESOURCE_SCRIPT})
+  target_link_libraries(corvane_wine_tests PRIVATE corvane_win GTest::gtest_main)
+  target_link_options(corvane_wine_tests PRIVATE ${WIN_LINK_OPTIONS})
+  gtest_discover_tests(corvane_wine_tests
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 180
+    PROPERTIES RUN_SERIAL TRUE TIMEOUT 120 LABELS wine)
+
+  # End to end: the program folder started as a user would, driven from outside.
+  file(TO_NATIVE_PATH "${DIST_DIR}" DIST_DIR_NATIVE)
+  string(REPLACE "/" "\\\\" DIST_DIR_WIN "Z:${DIST_DIR}")
+  file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.cpp)
+  add_executable(corvane_e2e_tests ${E2E_TESTS})
+  target_link_libraries(corvane_e2e_tests PRIVATE GTest::gtest_main ${WIN32_LIBS})
+  target_include_directories(corvane_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(corvane_e2e_tests PRIVATE
+    CORVANE_DIST_DIR="${DIST_DIR_WIN}" CORVANE_BUILD_DIR="${DIST_DIR_WIN}\\\\..")
+  target_link_options(corvane_e2e_tests PRIVATE ${WIN_LINK_OPTIONS})
+  add_dependencies(corvane_e2e_tests Corvane)
+  gtest_discover_tests(corvane_e2e_tests
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 180
+    PROPERTIES RUN_SERIAL TRUE TIMEOUT 180 LABELS e2e)
+endif()
+
+# A small tool for run.sh: waits until the console window is up.
+add_executable(corvane_waitwindow tools/waitwindow.cpp)
+target_include_directories(corvane_waitwindow PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_options(corvane_waitwindow PRIVATE ${WIN_LINK_OPTIONS})

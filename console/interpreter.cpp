@@ -1,0 +1,156 @@
+#include "console/interpreter.h"
+
+#include <utility>
+
+#include "platform/runtime_error.h"
+
+namespace corvane {
+
+namespace {
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+constexpr const char* kErrorNote = " - (Error)";
+
+}  // namespace
+
+Interpreter::Interpreter(ConsoleWindow& window, Clock& clock)
+    : window_(window), clock_(clock) {}
+
+void Interpreter::SetSecondStage(PendingPlace place, Action stage) {
+  stages_[static_cast<size_t>(place)] = std::move(stage);
+}
+
+void Interpreter::AddWord(std::string word, Action action) {
+  words_.push_back({std::move(word), std::move(action)});
+}
+
+bool Interpreter::HasWord(const std::string& word) const {
+  for (const Word& w : words_) {
+    if (w.word == word) return true;
+  }
+  return false;
+}
+
+bool& Interpreter::FlagAt(PendingPlace place) {
+  PendingArguments& p = Pending;
+  switch (place) {
+    case PendingPlace::DelPath: return p.PendingDelPath;
+    case PendingPlace::Website: return p.PendingWebsite;
+    case PendingPlace::ScriptPath: return p.PendingScriptPath;
+    case PendingPlace::PcName: return p.PendingPcName;
+    case PendingPlace::BeepFrequency: return p.PendingBeepFrequency;
+    case PendingPlace::DelFolder: return p.PendingDelFolder;
+    case PendingPlace::Call: return p.PendingCall;
+    case PendingPlace::BeepDuration: return p.PendingBeepDuration;
+    case PendingPlace::Pause: return p.PendingPause;
+    case PendingPlace::MsgBox: return p.PendingMsgBox;
+    case PendingPlace::SetVar: break;  // an array, tested on its own
+    case PendingPlace::PlayWav: return p.PendingPlayWav;
+    case PendingPlace::CopySource: return p.PendingCopySource;
+    case PendingPlace::Remark: return p.PendingRemark;
+    case PendingPlace::RunExe: return p.PendingRunExe;
+    case PendingPlace::CopyDest: return p.PendingCopyDest;
+    case PendingPlace::Cdrom: return p.PendingCdrom;
+    case PendingPlace::Taskbar: return p.PendingTaskbar;
+    case PendingPlace::DesktopIcons: return p.PendingDesktopIcons;
+  }
+  throw RuntimeError(kErrInvalidCall, "Corvane", "Invalid procedure call or argument");
+}
+
+// Hands the line to the first waiting second stage. A flag whose stage is not
+// there yet is passed over.
+bool Interpreter::RunPendingStage() {
+  for (size_t i = 0; i < stages_.size(); ++i) {
+    const auto place = static_cast<PendingPlace>(i);
+    if (place == PendingPlace::SetVar) {
+      for (int index = 1; index <= 9; ++index) {
+        if (Pending.PendingSetVar[index] && SetVarSecondStage) {
+          SetVarSecondStage(index);
+          return true;
+        }
+      }
+      continue;
+    }
+    // Copy: the stage may replace itself while it runs.
+    Action stage = place == PendingPlace::ScriptPath ? RunScriptPath : stages_[i];
+    if (FlagAt(place) && stage) {
+      stage();
+      return true;
+    }
+  }
+  return false;
+}
+
+void Interpreter::Dispatch() {
+  const std::string word = LowerAscii(window_.InputText());
+  for (const Word& w : words_) {
+    if (w.word == word) {
+      Action action = w.action;
+      action();
+      return;
+    }
+  }
+  window_.AppendOutput("(Unknown Command)");
+}
+
+void Interpreter::CommonTail() {
+  LastCommand = window_.InputText();
+  window_.SetInputText("");
+  window_.MoveOutputCaretToEnd();
+  window_.FocusInput();
+  window_.ProcessPendingEvents();
+  window_.MoveOutputCaretToEnd();
+  window_.FocusInput();
+  window_.MoveOutputCaretToEnd();
+}
+
+void Interpreter::ExecuteCommand() {
+  struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+  } guard(depth_);
+
+  try {
+    if (depth_ > kMaxNesting) {
+      throw RuntimeError(28, "Corvane", "Out of stack space");
+    }
+    window_.MoveOutputCaretToEnd();
+    window_.SetStatusText("Last Command Entered: " + clock_.NowText());
+    if (ConsoleActive) window_.SetCaption("Corvane");
+    window_.ProcessPendingEvents();
+
+    if (window_.InputText().empty()) return;
+
+    if (Pending.PendingScriptPath && RunScriptPath) {
+      RunScriptPath();
+      return;
+    }
+
+    if (FindExtCommand) FindExtCommand();
+
+    if (!ConsoleActive) return;
+
+    window_.AppendOutput("\r\n");
+
+    if (RunPendingStage()) return;
+
+    window_.AppendOutput(" - " + window_.InputText());
+    Dispatch();
+    CommonTail();
+  } catch (...) {
+    try {
+      window_.AppendOutput(kErrorNote);
+    } catch (...) {
+      // Nothing more can be reported; the console carries on.
+    }
+  }
+}
+
+}  // namespace corvane

@@ -1,0 +1,449 @@
+#include "console/win32/form1.h"
+
+#include <commctrl.h>
+
+#include "console/win32/form1_ids.h"
+#include "platform/runtime_error.h"
+#include "platform/win32/events.h"
+#include "resources/resource_ids.h"
+
+namespace corvane::win {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+
+// Appends reach the box at least this often while work runs.
+constexpr ULONGLONG kFlushEveryMs = 30;
+
+constexpr char kOldProcProperty[] = "CorvaneForm1";
+
+HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+
+void RegisterFormClass(WNDPROC proc) {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = Instance();
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = CORVANE_FORM1_CLASS;
+  RegisterClassExA(&wc);
+  registered = true;
+}
+
+HFONT MakeFont(double points) {
+  HDC screen = GetDC(nullptr);
+  const int height = -MulDiv(static_cast<int>(points * 100 + 0.5), GetDeviceCaps(screen, LOGPIXELSY), 7200);
+  ReleaseDC(nullptr, screen);
+  return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+}
+
+std::string WindowText(HWND hwnd) {
+  const int length = GetWindowTextLengthA(hwnd);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  const int got = GetWindowTextA(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got < 0 ? 0 : got));
+  return text;
+}
+
+Form1* FromWindow(HWND hwnd) {
+  return reinterpret_cast<Form1*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+}  // namespace
+
+Form1::Form1() {
+  RegisterFormClass(&Form1::WindowProc);
+  interpreter_ = std::make_unique<Interpreter>(*this, clock_);
+
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  HMENU menu = CreateMenu();
+  HMENU about = CreatePopupMenu();
+  AppendMenuA(about, MF_STRING, IDM_ABT, "&About");
+  HMENU help = CreatePopupMenu();
+  AppendMenuA(help, MF_STRING, IDM_TIPOD, "&Tips");
+  AppendMenuA(help, MF_STRING, IDM_OTHERHELP, "Other Help");
+  AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(about), "&About");
+  AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "&Help");
+
+  RECT rect{0, 0, Px(7155), Px(2880)};
+  AdjustWindowRectEx(&rect, style, TRUE, 0);
+  hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, CORVANE_FORM1_CLASS, "Corvane", style, CW_USEDEFAULT,
+                          CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, nullptr,
+                          menu, Instance(), this);
+  if (hwnd_ == nullptr) {
+    throw RuntimeError(kErrInvalidCall, "Corvane", "The console window could not be created");
+  }
+  caption_ = "Corvane";
+  boxFont_ = MakeFont(9.75);
+  controlFont_ = MakeFont(8.25);
+  CreateControls();
+
+  cclick.OnTimer = [this] { RunPostedCommand(); };
+  RegisterDialogWindow(hwnd_);
+  idleHandlerId_ = AddIdleHandler([this](bool idle) {
+    if (pendingOutput_.empty()) return;
+    if (idle || GetTickCount64() - lastFlush_ >= kFlushEveryMs) FlushOutput();
+  });
+}
+
+Form1::~Form1() {
+  RemoveIdleHandler(idleHandlerId_);
+  cclick.SetEnabled(false);
+  Timerstart.SetEnabled(false);
+  Timerontop.SetEnabled(false);
+  Timer1.SetEnabled(false);
+  if (hwnd_ != nullptr) {
+    UnregisterDialogWindow(hwnd_);
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    if (text1_ != nullptr && text1OldProc_ != nullptr) {
+      SetWindowLongPtrA(text1_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(text1OldProc_));
+    }
+    QuitOnDestroy = false;
+    DestroyWindow(hwnd_);
+  }
+  for (HBITMAP bitmap : digitBitmaps_) {
+    if (bitmap != nullptr) DeleteObject(bitmap);
+  }
+  if (boxFont_ != nullptr) DeleteObject(boxFont_);
+  if (controlFont_ != nullptr) DeleteObject(controlFont_);
+}
+
+void Form1::CreateControls() {
+  struct Spec {
+    HWND* target;
+    const char* cls;
+    const char* text;
+    DWORD style;
+    int left, top, width, height, id;
+    bool boxFont;
+  };
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  // Created in tab order: Tab moves through the controls in creation order.
+  const Spec specs[] = {
+      {&text1_, "EDIT", "Text1", child | WS_TABSTOP | ES_AUTOHSCROLL, 0, 2040, 5415, 330,
+       IDC_TEXT1, true},
+      {&commands_[0], "BUTTON", "&Enter", child | WS_TABSTOP | BS_PUSHBUTTON, 5520, 2040, 1455,
+       375, IDC_COMMAND1, false},
+      {&text2_, "EDIT", "Text2\r\n",
+       child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL, 0, 360,
+       6975, 1575, IDC_TEXT2, true},
+      {&text3_, "EDIT", "Text3", WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, 3600,
+       600, 1935, 765, IDC_TEXT3, false},
+      {&label1_, "STATIC", "", child | SS_LEFT | SS_NOPREFIX, 120, 2400, 5295, 255, IDC_LABEL1,
+       false},
+      {&commands_[4], "BUTTON", "Execute Script", child | WS_TABSTOP | BS_PUSHBUTTON, 240, 0,
+       1335, 375, IDC_COMMAND5, false},
+      {&commands_[1], "BUTTON", "Script", child | WS_TABSTOP | BS_PUSHBUTTON, 1560, 0, 1335,
+       375, IDC_COMMAND2, false},
+      {&commands_[3], "BUTTON", "Save Log", child | WS_TABSTOP | BS_PUSHBUTTON, 2880, 0, 1335,
+       375, IDC_COMMAND4, false},
+      {&commands_[2], "BUTTON", "Tips", child | WS_TABSTOP | BS_PUSHBUTTON, 4200, 0, 1335, 375,
+       IDC_COMMAND3, false},
+      {&combo1_, "COMBOBOX", "", child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+       5520, 2400, 1455, 315, IDC_COMBO1, false},
+      {&commands_[5], "BUTTON", "Config", child | WS_TABSTOP | BS_PUSHBUTTON, 5520, 0, 1215, 375,
+       IDC_COMMAND6, false},
+  };
+  for (const Spec& s : specs) {
+    int height = Px(s.height);
+    // A combo box's height includes its dropped list.
+    if (s.target == &combo1_) height = Px(s.height) + 200;
+    *s.target = CreateWindowExA(s.target == &text1_ || s.target == &text2_ ? WS_EX_CLIENTEDGE : 0,
+                                s.cls, s.text, s.style, Px(s.left), Px(s.top), Px(s.width), height,
+                                hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(s.id)),
+                                Instance(), nullptr);
+    SendMessageA(*s.target, WM_SETFONT, reinterpret_cast<WPARAM>(s.boxFont ? boxFont_ : controlFont_),
+                 FALSE);
+  }
+  SetWindowTextA(combo1_, "Cmd Dropdown");
+  // The transcript is never cut short.
+  SendMessageA(text2_, EM_SETLIMITTEXT, 0, 0);
+  SendMessageA(text3_, EM_SETLIMITTEXT, 0, 0);
+
+  for (int n = 1; n <= 9; ++n) {
+    digitBitmaps_[n - 1] = static_cast<HBITMAP>(
+        LoadImageA(Instance(), MAKEINTRESOURCEA(IDB_DIGIT1 + n - 1), IMAGE_BITMAP, 0, 0, 0));
+    images_[n - 1] = CreateWindowExA(
+        0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY, Px(120 + 480 * (n - 1)),
+        Px(2640), Px(375), Px(375), hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_IMAGE1 + n - 1)), Instance(), nullptr);
+    SendMessageA(images_[n - 1], STM_SETIMAGE, IMAGE_BITMAP,
+                 reinterpret_cast<LPARAM>(digitBitmaps_[n - 1]));
+  }
+
+  SetPropA(text1_, kOldProcProperty, reinterpret_cast<HANDLE>(this));
+  text1OldProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(text1_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form1::Text1Proc)));
+}
+
+HWND Form1::Command(int n) const { return commands_[n - 1]; }
+
+LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* self = static_cast<Form1*>(create->lpCreateParams);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->hwnd_ = hwnd;
+  }
+  Form1* form = FromWindow(hwnd);
+  if (form == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return form->HandleMessage(msg, wParam, lParam);
+}
+
+LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_KEYDOWN:
+      HandleFormKeyDown(static_cast<int>(wParam));
+      return 0;
+    case WM_CLOSE:
+      if (OnClose) {
+        auto onClose = OnClose;
+        onClose();
+      } else {
+        DestroyWindow(hwnd_);
+      }
+      return 0;
+    case WM_DESTROY:
+      if (QuitOnDestroy) PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      hwnd_ = nullptr;
+      text1_ = text2_ = text3_ = label1_ = combo1_ = nullptr;
+      return 0;
+    default:
+      return DefWindowProcA(hwnd_, msg, wParam, lParam);
+  }
+}
+
+void Form1::OnCommand(int id, int code) {
+  switch (id) {
+    case IDC_COMMAND1:
+      if (code == BN_CLICKED) ExecuteCommand();
+      return;
+    case IDC_COMMAND5:
+      if (code == BN_CLICKED) PressExecuteScriptButton();
+      return;
+    case IDC_COMMAND2:
+      if (code == BN_CLICKED) PressScriptButton();
+      return;
+    case IDC_COMMAND4:
+      if (code == BN_CLICKED) PressSaveLogButton();
+      return;
+    case IDC_COMMAND3:
+      if (code == BN_CLICKED) PressTipsButton();
+      return;
+    case IDC_COMMAND6:
+      if (code == BN_CLICKED) PressConfigButton();
+      return;
+    case IDC_COMBO1:
+      if (code == CBN_SELCHANGE) RunDropdownCommand();
+      return;
+    case IDM_ABT:
+      if (OnAboutMenu) OnAboutMenu();
+      return;
+    case IDM_TIPOD:
+      if (OnTipsMenu) OnTipsMenu();
+      return;
+    case IDM_OTHERHELP:
+      if (OnOtherHelpMenu) OnOtherHelpMenu();
+      return;
+    default:
+      if (id >= IDC_IMAGE1 && id < IDC_IMAGE1 + 9 && code == STN_CLICKED) {
+        PressDigit(id - IDC_IMAGE1 + 1);
+      }
+      return;
+  }
+}
+
+LRESULT CALLBACK Form1::Text1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* form = reinterpret_cast<Form1*>(GetPropA(hwnd, kOldProcProperty));
+  if (form == nullptr || form->text1OldProc_ == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  const WNDPROC old = form->text1OldProc_;
+  switch (msg) {
+    case WM_GETDLGCODE: {
+      // Enter and Esc belong to the input line, not to the dialog keys.
+      LRESULT code = CallWindowProcA(old, hwnd, msg, wParam, lParam);
+      const MSG* m = reinterpret_cast<const MSG*>(lParam);
+      if (m != nullptr && (m->message == WM_KEYDOWN || m->message == WM_CHAR) &&
+          (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE)) {
+        code |= DLGC_WANTMESSAGE;
+      }
+      return code;
+    }
+    case WM_CHAR: {
+      int key = static_cast<int>(wParam);
+      form->HandleCommandKeyPress(key);
+      if (key == 0) return 0;
+      return CallWindowProcA(old, hwnd, msg, static_cast<WPARAM>(key), lParam);
+    }
+    case WM_NCDESTROY:
+      RemovePropA(hwnd, kOldProcProperty);
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+      return CallWindowProcA(old, hwnd, msg, wParam, lParam);
+    default:
+      return CallWindowProcA(old, hwnd, msg, wParam, lParam);
+  }
+}
+
+// ---- input paths
+
+void Form1::HandleCommandKeyPress(int& keyAscii) {
+  if (keyAscii == 13) {
+    SendTabKeystroke();
+    keyAscii = 0;
+    ExecuteCommand();
+    MoveOutputCaretToEnd();
+    ProcessPendingEvents();
+    FocusInput();
+    MoveOutputCaretToEnd();
+  }
+  if (keyAscii == 27) {
+    SendTabKeystroke();
+    keyAscii = 0;
+    interpreter_->ConsoleActive = false;
+    FocusInput();
+  }
+  if (keyAscii == 96) {
+    SendTabKeystroke();
+    keyAscii = 0;
+    interpreter_->ConsoleActive = true;
+    FocusInput();
+  }
+  MoveOutputCaretToEnd();
+}
+
+void Form1::RunDropdownCommand() {
+  const LRESULT index = SendMessageA(combo1_, CB_GETCURSEL, 0, 0);
+  if (index == CB_ERR) return;
+  const LRESULT length = SendMessageA(combo1_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == CB_ERR) return;
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  SendMessageA(combo1_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(length));
+  SetInputText(text);
+  ExecuteCommand();
+  FocusInput();
+}
+
+void Form1::PressExecuteScriptButton() {
+  SetInputText("execscript");
+  ExecuteCommand();
+}
+
+void Form1::PressScriptButton() {
+  SetInputText("script");
+  ExecuteCommand();
+}
+
+void Form1::PressSaveLogButton() {
+  SetInputText("savlog");
+  ExecuteCommand();
+}
+
+void Form1::PressTipsButton() {
+  if (OnTipsButton) OnTipsButton();
+}
+
+void Form1::PressConfigButton() {
+  if (OnConfigButton) OnConfigButton();
+}
+
+void Form1::PressDigit(int digit) {
+  SetInputText(std::string(1, static_cast<char>('0' + digit)));
+  ExecuteCommand();
+}
+
+void Form1::HandleFormKeyDown(int keyCode) {
+  if (keyCode == 28) ExecuteCommand();
+}
+
+void Form1::RunPostedCommand() {
+  ExecuteCommand();
+  cclick.SetEnabled(false);
+}
+
+void Form1::PostCommand(const std::string& line) {
+  SetInputText(line);
+  cclick.SetEnabled(true);
+}
+
+// ---- the window as the interpreter sees it
+
+std::string Form1::InputText() { return text1_ ? WindowText(text1_) : std::string(); }
+
+void Form1::SetInputText(std::string_view text) {
+  if (text1_ == nullptr) throw RuntimeError(kErrInvalidCall, "Corvane", "The console window is closed");
+  SetWindowTextA(text1_, std::string(text).c_str());
+}
+
+void Form1::FocusInput() {
+  if (text1_ == nullptr || !IsWindowVisible(text1_) || !IsWindowEnabled(text1_) ||
+      !IsWindowEnabled(hwnd_)) {
+    throw RuntimeError(kErrInvalidCall, "Corvane", "Invalid procedure call or argument");
+  }
+  SetFocus(text1_);
+}
+
+void Form1::AppendOutput(std::string_view text) {
+  pendingOutput_.append(text);
+  if (GetTickCount64() - lastFlush_ >= kFlushEveryMs) FlushOutput();
+}
+
+void Form1::FlushOutput() {
+  lastFlush_ = GetTickCount64();
+  if (pendingOutput_.empty() || text2_ == nullptr) return;
+  const LRESULT length = SendMessageA(text2_, WM_GETTEXTLENGTH, 0, 0);
+  SendMessageA(text2_, EM_SETSEL, static_cast<WPARAM>(length), length);
+  SendMessageA(text2_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pendingOutput_.c_str()));
+  SendMessageA(text2_, EM_SCROLLCARET, 0, 0);
+  pendingOutput_.clear();
+}
+
+std::string Form1::OutputText() {
+  FlushOutput();
+  return text2_ ? WindowText(text2_) : std::string();
+}
+
+void Form1::SetOutputText(std::string_view text) {
+  pendingOutput_.clear();
+  if (text2_ != nullptr) SetWindowTextA(text2_, std::string(text).c_str());
+}
+
+void Form1::MoveOutputCaretToEnd() {
+  // A flush leaves the caret at the end anyway.
+  if (!pendingOutput_.empty() || text2_ == nullptr) return;
+  const LRESULT length = SendMessageA(text2_, WM_GETTEXTLENGTH, 0, 0);
+  DWORD start = 0, end = 0;
+  SendMessageA(text2_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  if (start == static_cast<DWORD>(length) && end == static_cast<DWORD>(length)) return;
+  SendMessageA(text2_, EM_SETSEL, static_cast<WPARAM>(length), length);
+  SendMessageA(text2_, EM_SCROLLCARET, 0, 0);
+}
+
+void Form1::SetStatusText(std::string_view text) {
+  if (label1_ == nullptr || text == status_) return;
+  status_ = text;
+  SetWindowTextA(label1_, status_.c_str());
+}
+
+void Form1::SetCaption(std::string_view text) {
+  if (hwnd_ == nullptr || text == caption_) return;
+  caption_ = text;
+  SetWindowTextA(hwnd_, caption_.c_str());
+}
+
+void Form1::ProcessPendingEvents() { corvane::win::ProcessPendingEvents(); }
+
+}  // namespace corvane::win

@@ -1,0 +1,117 @@
+// The console window: input line, output box, buttons, dropdown and digit
+// keys, each feeding a line to the interpreter.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "console/console_window.h"
+#include "console/interpreter.h"
+#include "platform/win32/clock_win.h"
+#include "platform/win32/timer.h"
+
+namespace corvane::win {
+
+class Form1 : public ConsoleWindow {
+ public:
+  // Creates the window with its controls, not yet shown.
+  Form1();
+  ~Form1() override;
+  Form1(const Form1&) = delete;
+  Form1& operator=(const Form1&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+  HWND Text1() const { return text1_; }
+  HWND Text2() const { return text2_; }
+  HWND Text3() const { return text3_; }
+  HWND Label1() const { return label1_; }
+  HWND Combo1() const { return combo1_; }
+  HWND Command(int n) const;  // Command1 .. Command6
+  HWND Image(int n) const { return images_[n - 1]; }
+
+  Interpreter& Interp() { return *interpreter_; }
+  void ExecuteCommand() { interpreter_->ExecuteCommand(); }
+
+  // Input paths.
+  void HandleCommandKeyPress(int& keyAscii);
+  void RunDropdownCommand();
+  void PressExecuteScriptButton();
+  void PressScriptButton();
+  void PressSaveLogButton();
+  void PressTipsButton();
+  void PressConfigButton();
+  void PressDigit(int digit);
+  void HandleFormKeyDown(int keyCode);
+  void RunPostedCommand();
+  // How another window posts a command: the line into the input line, then
+  // the 1 ms timer runs it once.
+  void PostCommand(const std::string& line);
+
+  // Filled by the windows they open; empty until then.
+  std::function<void()> OnTipsButton;
+  std::function<void()> OnConfigButton;
+  std::function<void()> OnAboutMenu;
+  std::function<void()> OnTipsMenu;
+  std::function<void()> OnOtherHelpMenu;
+  // Runs when the window is asked to close; without it the window closes.
+  std::function<void()> OnClose;
+  // Ends the message loop when the window is destroyed.
+  bool QuitOnDestroy = false;
+
+  Timer cclick{1};
+  Timer Timerstart{1110};
+  Timer Timerontop{1000};
+  Timer Timer1{300};
+
+  // ConsoleWindow
+  std::string InputText() override;
+  void SetInputText(std::string_view text) override;
+  void FocusInput() override;
+  void AppendOutput(std::string_view text) override;
+  std::string OutputText() override;
+  void SetOutputText(std::string_view text) override;
+  void MoveOutputCaretToEnd() override;
+  void SetStatusText(std::string_view text) override;
+  void SetCaption(std::string_view text) override;
+  void ProcessPendingEvents() override;
+
+  // Brings the output box up to date with what was appended.
+  void FlushOutput();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK Text1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  void OnCommand(int id, int code);
+  void CreateControls();
+
+  HWND hwnd_ = nullptr;
+  HWND text1_ = nullptr;
+  HWND text2_ = nullptr;
+  HWND text3_ = nullptr;
+  HWND label1_ = nullptr;
+  HWND combo1_ = nullptr;
+  std::array<HWND, 6> commands_{};
+  std::array<HWND, 9> images_{};
+  std::array<HBITMAP, 9> digitBitmaps_{};
+  HFONT boxFont_ = nullptr;
+  HFONT controlFont_ = nullptr;
+  WNDPROC text1OldProc_ = nullptr;
+
+  // Appends wait here and reach the box together, so that a run of lines
+  // costs one update instead of one per piece.
+  std::string pendingOutput_;
+  ULONGLONG lastFlush_ = 0;
+  int idleHandlerId_ = 0;
+  std::string caption_;
+  std::string status_;
+
+  SystemClock clock_;
+  std::unique_ptr<Interpreter> interpreter_;
+};
+
+}  // namespace corvane::win

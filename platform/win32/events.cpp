@@ -1,0 +1,118 @@
+#include "platform/win32/events.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace corvane::win {
+
+namespace {
+
+std::vector<HWND> g_dialogWindows;
+std::map<int, IdleHandler> g_idleHandlers;
+int g_nextIdleId = 1;
+
+// Set when we post something ourselves, so the next pass must not be skipped.
+bool g_postedByUs = false;
+LARGE_INTEGER g_lastPassEnd{};
+LONGLONG g_skipTicks = 0;
+
+LONGLONG Now() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+LONGLONG SkipTicks() {
+  if (g_skipTicks == 0) {
+    LARGE_INTEGER freq;
+    QueryPerformanceFrequency(&freq);
+    g_skipTicks = std::max<LONGLONG>(1, freq.QuadPart / 1000);  // 1 ms
+  }
+  return g_skipTicks;
+}
+
+void RunIdleHandlers(bool idle) {
+  if (g_idleHandlers.empty()) return;
+  // Copy: a handler may add or remove handlers.
+  std::vector<IdleHandler> handlers;
+  handlers.reserve(g_idleHandlers.size());
+  for (auto& [id, handler] : g_idleHandlers) handlers.push_back(handler);
+  for (auto& handler : handlers) handler(idle);
+}
+
+void Dispatch(MSG& msg) {
+  if (msg.hwnd != nullptr && !g_dialogWindows.empty()) {
+    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    if (root != nullptr &&
+        std::find(g_dialogWindows.begin(), g_dialogWindows.end(), root) != g_dialogWindows.end() &&
+        IsDialogMessageA(root, &msg)) {
+      return;
+    }
+  }
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+}
+
+}  // namespace
+
+void RegisterDialogWindow(HWND window) {
+  if (std::find(g_dialogWindows.begin(), g_dialogWindows.end(), window) == g_dialogWindows.end()) {
+    g_dialogWindows.push_back(window);
+  }
+}
+
+void UnregisterDialogWindow(HWND window) {
+  g_dialogWindows.erase(std::remove(g_dialogWindows.begin(), g_dialogWindows.end(), window),
+                        g_dialogWindows.end());
+}
+
+int RunMessageLoop() {
+  MSG msg;
+  for (;;) {
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      RunIdleHandlers(true);
+      const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+      if (got == -1) return -1;
+      if (got == 0) return static_cast<int>(msg.wParam);
+    } else if (msg.message == WM_QUIT) {
+      return static_cast<int>(msg.wParam);
+    }
+    Dispatch(msg);
+  }
+}
+
+void ProcessPendingEvents() {
+  if (!g_postedByUs && Now() - g_lastPassEnd.QuadPart < SkipTicks()) return;
+  g_postedByUs = false;
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // Leave it for the main loop.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    Dispatch(msg);
+  }
+  RunIdleHandlers(false);
+  g_lastPassEnd.QuadPart = Now();
+}
+
+void SendTabKeystroke() {
+  HWND focus = GetFocus();
+  if (focus == nullptr) return;
+  const UINT scan = MapVirtualKeyA(VK_TAB, MAPVK_VK_TO_VSC);
+  PostMessageA(focus, WM_KEYDOWN, VK_TAB, 1 | (scan << 16));
+  PostMessageA(focus, WM_KEYUP, VK_TAB, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+  g_postedByUs = true;
+}
+
+int AddIdleHandler(IdleHandler handler) {
+  const int id = g_nextIdleId++;
+  g_idleHandlers.emplace(id, std::move(handler));
+  return id;
+}
+
+void RemoveIdleHandler(int id) { g_idleHandlers.erase(id); }
+
+}  // namespace corvane::win

@@ -1,0 +1,33 @@
+// The one message loop of the user-interface thread, and processing of
+// pending events from inside a handler.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace corvane::win {
+
+// Top-level windows whose controls move the focus with Tab (and the other
+// dialog keys) get their keyboard messages through IsDialogMessage.
+void RegisterDialogWindow(HWND window);
+void UnregisterDialogWindow(HWND window);
+
+// Runs until WM_QUIT; returns its exit code.
+int RunMessageLoop();
+
+// Runs every waiting event before it returns (handlers may run inside).
+// A pass right after another one that found the queue empty is skipped,
+// unless something was posted by us in between.
+void ProcessPendingEvents();
+
+// Sends one Tab keystroke to the focused control of this thread, through the
+// message loop; nothing is sent to other programs.
+void SendTabKeystroke();
+
+// Called when the loop goes idle and after each pass of ProcessPendingEvents.
+using IdleHandler = std::function<void(bool idle)>;
+int AddIdleHandler(IdleHandler handler);
+void RemoveIdleHandler(int id);
+
+}  // namespace corvane::win

@@ -1,0 +1,98 @@
+# Shared by run.sh and test.sh: installs what is missing, builds, and starts
+# (and later stops) the display and the Wine prefix the programs run in.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${CORVANE_BUILD_DIR:-$ROOT/build}
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+STARTED_XVFB_PID=""
+
+log() { printf '== %s\n' "$*" >&2; }
+
+install_packages() {
+  local need=()
+  command -v cmake >/dev/null || need+=(cmake)
+  command -v ninja >/dev/null || need+=(ninja-build)
+  command -v g++ >/dev/null || need+=(g++)
+  [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64-posix)
+  command -v i686-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-i686-posix)
+  [ -x "$WINE" ] || need+=(wine64)
+  command -v Xvfb >/dev/null || need+=(xvfb)
+  command -v convert >/dev/null || need+=(imagemagick)
+  command -v python3 >/dev/null || need+=(python3)
+  if [ ${#need[@]} -gt 0 ]; then
+    log "installing: ${need[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+  fi
+}
+
+configure_and_build() {  # name toolchain-file extra-args...
+  local name=$1 toolchain=$2
+  shift 2
+  local args=(-S "$ROOT" -B "$BUILD/$name" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  [ -n "$toolchain" ] && args+=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$toolchain")
+  log "building $name"
+  cmake "${args[@]}" "$@" >"$BUILD/$name.configure.log" 2>&1 || {
+    cat "$BUILD/$name.configure.log" >&2
+    return 1
+  }
+  cmake --build "$BUILD/$name" -j "$(nproc)" 2>&1 | tail -n 40 >&2
+  return "${PIPESTATUS[0]}"
+}
+
+start_display() {
+  if [ -n "${DISPLAY:-}" ] && [ "${CORVANE_OWN_DISPLAY:-0}" != 1 ]; then
+    return 0
+  fi
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  STARTED_XVFB_PID=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && return 0
+    sleep 0.1
+  done
+  log "Xvfb did not start on :$n"
+  return 1
+}
+
+wine_env() {
+  export WINEPREFIX="$BUILD/wineprefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEARCH=win64
+}
+
+prepare_wine_prefix() {
+  wine_env
+  if [ ! -f "$WINEPREFIX/.corvane-ready" ]; then
+    log "creating the Wine prefix"
+    mkdir -p "$WINEPREFIX"
+    timeout 300 "$WINE" wineboot -i >/dev/null 2>&1 || true
+    # A virtual desktop: Wine then draws every frame itself and destroys
+    # windows without the bare display's long wait.
+    timeout 120 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    timeout 120 "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+    timeout 120 "$WINESERVER" -w || true
+    touch "$WINEPREFIX/.corvane-ready"
+  fi
+}
+
+stop_everything() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -x "$WINESERVER" ]; then
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+  fi
+  if [ -n "$STARTED_XVFB_PID" ]; then
+    kill "$STARTED_XVFB_PID" >/dev/null 2>&1 || true
+    wait "$STARTED_XVFB_PID" 2>/dev/null || true
+    STARTED_XVFB_PID=""
+  fi
+}

@@ -1,0 +1,179 @@
+// The built program folder started as a user would start it, and driven from
+// this separate program through window messages.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/win32/form1_ids.h"
+
+namespace {
+
+struct FindData {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK FindConsole(HWND hwnd, LPARAM param) {
+  auto* data = reinterpret_cast<FindData*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  char cls[64] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (pid == data->pid && std::string(cls) == CORVANE_FORM1_CLASS && IsWindowVisible(hwnd)) {
+    data->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
+  const ULONGLONG start = GetTickCount64();
+  while (!done()) {
+    if (GetTickCount64() - start > timeoutMs) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+std::string TextOf(HWND hwnd) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+  std::string text(length + 1, '\0');
+  DWORD_PTR got = 0;
+  SendMessageTimeoutA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_ABORTIFHUNG, 5000, &got);
+  text.resize(got);
+  return text;
+}
+
+// Saves the whole screen as a 24-bit BMP, for people to look at.
+void SaveScreenshot(const std::string& path) {
+  HDC screen = GetDC(nullptr);
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  GdiFlush();
+  const DWORD stride = ((width * 3) + 3) & ~3u;
+  const DWORD size = stride * height;
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+  file.bfSize = file.bfOffBits + size;
+  if (FILE* out = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+    std::fwrite(bits, 1, size, out);
+    std::fclose(out);
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+class ConsoleEndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string dist = CORVANE_DIST_DIR;
+    std::string commandLine = "\"" + dist + "\\Corvane.exe\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        dist.c_str(), &startup, &process_)) {
+      return;
+    }
+    CloseHandle(process_.hThread);
+    FindData data{process_.dwProcessId, nullptr};
+    WaitFor(
+        [&] {
+          EnumWindows(FindConsole, reinterpret_cast<LPARAM>(&data));
+          return data.found != nullptr;
+        },
+        30000);
+    form_ = data.found;
+  }
+
+  static void TearDownTestSuite() {
+    if (process_.hProcess == nullptr) return;
+    if (form_ != nullptr) PostMessageA(form_, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_.hProcess, 15000) != WAIT_OBJECT_0) {
+      TerminateProcess(process_.hProcess, 1);
+    }
+    CloseHandle(process_.hProcess);
+    process_ = {};
+    form_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_NE(process_.hProcess, nullptr) << "Corvane.exe did not start from " CORVANE_DIST_DIR;
+    ASSERT_NE(form_, nullptr) << "the console window did not appear";
+    text1 = GetDlgItem(form_, IDC_TEXT1);
+    text2 = GetDlgItem(form_, IDC_TEXT2);
+    enter = GetDlgItem(form_, IDC_COMMAND1);
+    ASSERT_NE(text1, nullptr);
+    ASSERT_NE(text2, nullptr);
+  }
+
+  void SetInput(const std::string& line) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(text1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, &ignored);
+  }
+
+  bool OutputEndsWith(const std::string& tail, DWORD timeoutMs = 10000) {
+    return WaitFor(
+        [&] {
+          const std::string out = TextOf(text2);
+          return out.size() >= tail.size() && out.compare(out.size() - tail.size(), tail.size(), tail) == 0;
+        },
+        timeoutMs);
+  }
+
+  static PROCESS_INFORMATION process_;
+  static HWND form_;
+  HWND text1 = nullptr;
+  HWND text2 = nullptr;
+  HWND enter = nullptr;
+};
+
+PROCESS_INFORMATION ConsoleEndToEnd::process_{};
+HWND ConsoleEndToEnd::form_ = nullptr;
+
+TEST_F(ConsoleEndToEnd, TypedLineAndEnterKeyIsAnswered) {
+  SetInput("foo");
+  PostMessageA(text1, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  PostMessageA(text1, WM_KEYUP, VK_RETURN, 0xC01C0001);
+  EXPECT_TRUE(OutputEndsWith("\r\n - foo(Unknown Command)")) << TextOf(text2);
+  EXPECT_TRUE(WaitFor([&] { return TextOf(text1).empty(); }, 5000));
+}
+
+TEST_F(ConsoleEndToEnd, EnterButtonRunsTheLineAndScreenshotIsSaved) {
+  SetInput("Hello Corvane");
+  PostMessageA(enter, BM_CLICK, 0, 0);
+  EXPECT_TRUE(OutputEndsWith("\r\n - Hello Corvane(Unknown Command)")) << TextOf(text2);
+  Sleep(300);  // let the window repaint before the picture is taken
+  SaveScreenshot(std::string(CORVANE_BUILD_DIR) + "\\corvane-e2e.bmp");
+}
+
+TEST_F(ConsoleEndToEnd, ClosingTheWindowEndsTheProgram) {
+  PostMessageA(form_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(process_.hProcess, 15000), WAIT_OBJECT_0);
+  form_ = nullptr;
+}
+
+}  // namespace

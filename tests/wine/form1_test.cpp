@@ -1,0 +1,207 @@
+// The real console window under Wine: real controls, real messages.
+#include "console/win32/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "console/win32/form1_ids.h"
+#include "platform/win32/events.h"
+
+namespace corvane::win {
+namespace {
+
+// Runs the window's events until the condition holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000) {
+  const ULONGLONG start = GetTickCount64();
+  while (!done()) {
+    if (GetTickCount64() - start > timeoutMs) return false;
+    ProcessPendingEvents();
+    Sleep(1);
+  }
+  return true;
+}
+
+void Pump(DWORD ms) {
+  const ULONGLONG start = GetTickCount64();
+  while (GetTickCount64() - start < ms) {
+    ProcessPendingEvents();
+    Sleep(1);
+  }
+}
+
+std::string TextOf(HWND hwnd) {
+  std::string text(static_cast<size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
+  text.resize(static_cast<size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+class Form1Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.SetInputText("");
+    form.SetOutputText("");
+    ShowWindow(form.Handle(), SW_SHOWNORMAL);
+    SetForegroundWindow(form.Handle());
+    form.FocusInput();
+    Pump(20);
+  }
+
+  // Types a line and presses Enter as the keyboard would deliver it.
+  void TypeAndEnter(const std::string& line) {
+    SetFocus(form.Text1());
+    SetWindowTextA(form.Text1(), line.c_str());
+    PostMessageA(form.Text1(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageA(form.Text1(), WM_KEYUP, VK_RETURN, 0xC01C0001);
+  }
+
+  Form1 form;
+};
+
+TEST_F(Form1Test, TypedLineAndEnterIsEchoedAndAnsweredAndFocusReturns) {
+  TypeAndEnter("foo");
+  ASSERT_TRUE(PumpUntil([&] { return form.OutputText() == "\r\n - foo(Unknown Command)"; }))
+      << form.OutputText();
+  Pump(50);  // the injected Tab has been handled by now
+  EXPECT_EQ(TextOf(form.Text1()), "");
+  EXPECT_EQ(GetFocus(), form.Text1());
+  EXPECT_EQ(form.Interp().LastCommand, "foo");
+  EXPECT_EQ(TextOf(form.Label1()).rfind("Last Command Entered: ", 0), 0u);
+  // The control itself holds the whole line once the box is idle.
+  EXPECT_EQ(TextOf(form.Text2()), "\r\n - foo(Unknown Command)");
+}
+
+TEST_F(Form1Test, EnterButtonRunsTheLine) {
+  SetWindowTextA(form.Text1(), "bar");
+  SendMessageA(form.Command(1), BM_CLICK, 0, 0);
+  EXPECT_EQ(form.OutputText(), "\r\n - bar(Unknown Command)");
+}
+
+TEST_F(Form1Test, EscStopsTheConsoleAndBackquoteWakesItWithoutTyping) {
+  SetFocus(form.Text1());
+  PostMessageA(form.Text1(), WM_CHAR, 27, 0x00010001);
+  Pump(50);
+  EXPECT_FALSE(form.Interp().ConsoleActive);
+  // The injected Tab is handled after the handler gave the focus back.
+  EXPECT_EQ(GetFocus(), form.Command(1));
+
+  TypeAndEnter("clock");
+  Pump(50);
+  EXPECT_EQ(form.OutputText(), "");
+  EXPECT_EQ(TextOf(form.Text1()), "clock");
+
+  SetFocus(form.Text1());
+  PostMessageA(form.Text1(), WM_CHAR, '`', 0x00290001);
+  Pump(50);
+  EXPECT_TRUE(form.Interp().ConsoleActive);
+  EXPECT_EQ(TextOf(form.Text1()), "clock");  // the backquote never lands in the line
+
+  TypeAndEnter("clock");
+  ASSERT_TRUE(PumpUntil([&] { return form.OutputText() == "\r\n - clock(Unknown Command)"; }));
+}
+
+TEST_F(Form1Test, OrdinaryCharactersReachTheInputLine) {
+  SetFocus(form.Text1());
+  for (char c : std::string("ab~")) PostMessageA(form.Text1(), WM_CHAR, static_cast<WPARAM>(c), 1);
+  Pump(50);
+  EXPECT_EQ(TextOf(form.Text1()), "ab~");
+}
+
+TEST_F(Form1Test, ButtonsAndDigitKeysEnterTheirLines) {
+  struct Case {
+    HWND control;
+    UINT notify;
+    std::string line;
+  };
+  const Case cases[] = {
+      {form.Command(5), BN_CLICKED, "execscript"},
+      {form.Command(2), BN_CLICKED, "script"},
+      {form.Command(4), BN_CLICKED, "savlog"},
+      {form.Image(3), STN_CLICKED, "3"},
+      {form.Image(9), STN_CLICKED, "9"},
+  };
+  for (const Case& c : cases) {
+    form.SetOutputText("");
+    SetWindowTextA(form.Text1(), "half a li");
+    SendMessageA(form.Handle(), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(c.control), c.notify), reinterpret_cast<LPARAM>(c.control));
+    EXPECT_EQ(form.OutputText(), "\r\n - " + c.line + "(Unknown Command)") << c.line;
+    EXPECT_EQ(form.Interp().LastCommand, c.line);
+  }
+}
+
+TEST_F(Form1Test, TipsAndConfigAppendNothingAndKeepTheLine) {
+  SetWindowTextA(form.Text1(), "typed");
+  SendMessageA(form.Command(3), BM_CLICK, 0, 0);
+  SendMessageA(form.Command(6), BM_CLICK, 0, 0);
+  Pump(20);
+  EXPECT_EQ(form.OutputText(), "");
+  EXPECT_EQ(TextOf(form.Text1()), "typed");
+}
+
+TEST_F(Form1Test, DropdownEntryRunsAsTypedAndFocusesTheInputLine) {
+  SendMessageA(form.Combo1(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("clock"));
+  SendMessageA(form.Combo1(), CB_SETCURSEL, 0, 0);
+  SetFocus(form.Command(1));
+  SendMessageA(form.Handle(), WM_COMMAND, MAKEWPARAM(IDC_COMBO1, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(form.Combo1()));
+  EXPECT_EQ(form.OutputText(), "\r\n - clock(Unknown Command)");
+  EXPECT_EQ(GetFocus(), form.Text1());
+}
+
+TEST_F(Form1Test, PostedCommandRunsOnceAndSwitchesTheTimerOff) {
+  form.PostCommand("posted");
+  EXPECT_TRUE(form.cclick.Enabled());
+  ASSERT_TRUE(PumpUntil([&] { return !form.cclick.Enabled(); }));
+  Pump(30);
+  EXPECT_EQ(form.OutputText(), "\r\n - posted(Unknown Command)");
+}
+
+TEST_F(Form1Test, FormKeyDown28RunsTheLine) {
+  SetWindowTextA(form.Text1(), "k");
+  form.HandleFormKeyDown(27);
+  EXPECT_EQ(form.OutputText(), "");
+  form.HandleFormKeyDown(28);
+  EXPECT_EQ(form.OutputText(), "\r\n - k(Unknown Command)");
+}
+
+TEST_F(Form1Test, HiddenWindowTakesTheErrorPathInTheTail) {
+  ShowWindow(form.Handle(), SW_HIDE);
+  SetWindowTextA(form.Text1(), "foo");
+  form.ExecuteCommand();
+  EXPECT_EQ(form.OutputText(), "\r\n - foo(Unknown Command) - (Error)");
+  EXPECT_EQ(form.Interp().LastCommand, "foo");
+}
+
+TEST_F(Form1Test, LongTranscriptIsKeptWhole) {
+  std::string expected;
+  const std::string piece = " - 0123456789012345678901234567890123456789(Unknown)";
+  for (int i = 0; expected.size() < 100000; ++i) {
+    form.AppendOutput("\r\n");
+    form.AppendOutput(piece + std::to_string(i));
+    expected += "\r\n" + piece + std::to_string(i);
+  }
+  EXPECT_EQ(form.OutputText(), expected);
+  EXPECT_EQ(TextOf(form.Text2()).size(), expected.size());
+  // And a typed line still lands at the end.
+  SetWindowTextA(form.Text1(), "tail");
+  form.ExecuteCommand();
+  EXPECT_EQ(form.OutputText(), expected + "\r\n - tail(Unknown Command)");
+}
+
+TEST_F(Form1Test, AppendsGoAtTheEndWhateverTheCaret) {
+  form.AppendOutput("abc");
+  form.FlushOutput();
+  SendMessageA(form.Text2(), EM_SETSEL, 0, 1);
+  form.AppendOutput("def");
+  EXPECT_EQ(form.OutputText(), "abcdef");
+  DWORD start = 0, end = 0;
+  SendMessageA(form.Text2(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 6u);
+  EXPECT_EQ(end, 6u);
+}
+
+}  // namespace
+}  // namespace corvane::win
