@@ -84,6 +84,13 @@ prepare_wine_prefix() {
     timeout 120 "$WINESERVER" -w || true
     touch "$WINEPREFIX/.corvane-ready"
   fi
+  # One wineserver for the whole run: otherwise each program start pays for
+  # a new server and desktop.
+  "$WINESERVER" -p >/dev/null 2>&1 || true
+  # Start Wine's own services and the desktop now, detached from our output:
+  # a test runner would otherwise wait for them as if they were its tests.
+  setsid "$WINE" explorer.exe /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
+  timeout 60 "$WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 stop_everything() {
