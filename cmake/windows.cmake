@@ -58,3 +58,10 @@ endif()
 add_executable(corvane_waitwindow tools/waitwindow.cpp)
 target_include_directories(corvane_waitwindow PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(corvane_waitwindow PRIVATE ${WIN_LINK_OPTIONS})
+
+# Benchmarks: programs that print their figures, run on demand.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_executable(corvane_console_bench bench/console_bench.cpp)
+  target_link_libraries(corvane_console_bench PRIVATE corvane_win)
+  target_link_options(corvane_console_bench PRIVATE ${WIN_LINK_OPTIONS})
+endif()

@@ -89,14 +89,11 @@ Form1::Form1() {
 
   cclick.OnTimer = [this] { RunPostedCommand(); };
   RegisterDialogWindow(hwnd_);
-  idleHandlerId_ = AddIdleHandler([this](bool idle) {
-    if (pendingOutput_.empty()) return;
-    if (idle || GetTickCount64() - lastFlush_ >= kFlushEveryMs) FlushOutput();
-  });
+  loopHookId_ = AddLoopHook([this](LoopMoment moment, const MSG* message) { OnLoop(moment, message); });
 }
 
 Form1::~Form1() {
-  RemoveIdleHandler(idleHandlerId_);
+  RemoveLoopHook(loopHookId_);
   cclick.SetEnabled(false);
   Timerstart.SetEnabled(false);
   Timerontop.SetEnabled(false);
@@ -187,6 +184,35 @@ void Form1::CreateControls() {
 
 HWND Form1::Command(int n) const { return commands_[n - 1]; }
 
+void Form1::OnLoop(LoopMoment moment, const MSG* message) {
+  switch (moment) {
+    case LoopMoment::Idle:
+      FlushInput();
+      FlushOutput();
+      return;
+    case LoopMoment::AfterPass:
+      if (GetTickCount64() - lastFlush_ >= kFlushEveryMs) {
+        FlushInput();
+        FlushOutput();
+      }
+      return;
+    case LoopMoment::BeforeDispatch: {
+      // Keys and clicks must meet the controls as the console left them.
+      const UINT msg = message->message;
+      const bool input = (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
+                         (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ||
+                         (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
+      if (!input) return;
+      FlushInput();
+      if (message->hwnd == text2_) {
+        FlushOutput();
+        caretAtEnd_ = false;  // the user may move it
+      }
+      return;
+    }
+  }
+}
+
 LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -229,6 +255,12 @@ LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void Form1::OnCommand(int id, int code) {
   switch (id) {
+    case IDC_TEXT1:
+      if (code == EN_CHANGE && !writingInput_) {
+        inputFromControl_ = true;
+        inputToControl_ = false;
+      }
+      return;
     case IDC_COMMAND1:
       if (code == BN_CLICKED) ExecuteCommand();
       return;
@@ -282,6 +314,12 @@ LRESULT CALLBACK Form1::Text1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       }
       return code;
     }
+    case WM_SETFOCUS:
+      form->text1Focused_ = true;
+      return CallWindowProcA(old, hwnd, msg, wParam, lParam);
+    case WM_KILLFOCUS:
+      form->text1Focused_ = false;
+      return CallWindowProcA(old, hwnd, msg, wParam, lParam);
     case WM_CHAR: {
       int key = static_cast<int>(wParam);
       form->HandleCommandKeyPress(key);
@@ -381,11 +419,27 @@ void Form1::PostCommand(const std::string& line) {
 
 // ---- the window as the interpreter sees it
 
-std::string Form1::InputText() { return text1_ ? WindowText(text1_) : std::string(); }
+std::string Form1::InputText() {
+  if (inputFromControl_ && text1_ != nullptr) {
+    input_ = WindowText(text1_);
+    inputFromControl_ = false;
+  }
+  return input_;
+}
 
 void Form1::SetInputText(std::string_view text) {
   if (text1_ == nullptr) throw RuntimeError(kErrInvalidCall, "Corvane", "The console window is closed");
-  SetWindowTextA(text1_, std::string(text).c_str());
+  input_ = text;
+  inputFromControl_ = false;
+  inputToControl_ = true;
+}
+
+void Form1::FlushInput() {
+  if (!inputToControl_ || text1_ == nullptr) return;
+  inputToControl_ = false;
+  writingInput_ = true;
+  SetWindowTextA(text1_, input_.c_str());
+  writingInput_ = false;
 }
 
 void Form1::FocusInput() {
@@ -393,7 +447,7 @@ void Form1::FocusInput() {
       !IsWindowEnabled(hwnd_)) {
     throw RuntimeError(kErrInvalidCall, "Corvane", "Invalid procedure call or argument");
   }
-  SetFocus(text1_);
+  if (!text1Focused_) SetFocus(text1_);
 }
 
 void Form1::AppendOutput(std::string_view text) {
@@ -409,6 +463,7 @@ void Form1::FlushOutput() {
   SendMessageA(text2_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pendingOutput_.c_str()));
   SendMessageA(text2_, EM_SCROLLCARET, 0, 0);
   pendingOutput_.clear();
+  caretAtEnd_ = true;
 }
 
 std::string Form1::OutputText() {
@@ -418,18 +473,17 @@ std::string Form1::OutputText() {
 
 void Form1::SetOutputText(std::string_view text) {
   pendingOutput_.clear();
+  caretAtEnd_ = false;
   if (text2_ != nullptr) SetWindowTextA(text2_, std::string(text).c_str());
 }
 
 void Form1::MoveOutputCaretToEnd() {
   // A flush leaves the caret at the end anyway.
-  if (!pendingOutput_.empty() || text2_ == nullptr) return;
+  if (caretAtEnd_ || !pendingOutput_.empty() || text2_ == nullptr) return;
   const LRESULT length = SendMessageA(text2_, WM_GETTEXTLENGTH, 0, 0);
-  DWORD start = 0, end = 0;
-  SendMessageA(text2_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  if (start == static_cast<DWORD>(length) && end == static_cast<DWORD>(length)) return;
   SendMessageA(text2_, EM_SETSEL, static_cast<WPARAM>(length), length);
   SendMessageA(text2_, EM_SCROLLCARET, 0, 0);
+  caretAtEnd_ = true;
 }
 
 void Form1::SetStatusText(std::string_view text) {

@@ -12,6 +12,7 @@
 #include "console/console_window.h"
 #include "console/interpreter.h"
 #include "platform/win32/clock_win.h"
+#include "platform/win32/events.h"
 #include "platform/win32/timer.h"
 
 namespace corvane::win {
@@ -79,8 +80,9 @@ class Form1 : public ConsoleWindow {
   void SetCaption(std::string_view text) override;
   void ProcessPendingEvents() override;
 
-  // Brings the output box up to date with what was appended.
+  // Bring the controls up to date with what the console wrote to them.
   void FlushOutput();
+  void FlushInput();
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -88,6 +90,7 @@ class Form1 : public ConsoleWindow {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int code);
   void CreateControls();
+  void OnLoop(LoopMoment moment, const MSG* message);
 
   HWND hwnd_ = nullptr;
   HWND text1_ = nullptr;
@@ -106,7 +109,18 @@ class Form1 : public ConsoleWindow {
   // costs one update instead of one per piece.
   std::string pendingOutput_;
   ULONGLONG lastFlush_ = 0;
-  int idleHandlerId_ = 0;
+  bool caretAtEnd_ = false;
+
+  // The input line as the console last wrote or read it. The control is
+  // written when the user could see or touch it, and read again only after
+  // it changed on its own (typing, pasting, another program).
+  std::string input_;
+  bool inputFromControl_ = true;
+  bool inputToControl_ = false;
+  bool writingInput_ = false;
+  bool text1Focused_ = false;
+
+  int loopHookId_ = 0;
   std::string caption_;
   std::string status_;
 

@@ -9,8 +9,8 @@ namespace corvane::win {
 namespace {
 
 std::vector<HWND> g_dialogWindows;
-std::map<int, IdleHandler> g_idleHandlers;
-int g_nextIdleId = 1;
+std::map<int, LoopHook> g_hooks;
+int g_nextHookId = 1;
 
 // Set when we post something ourselves, so the next pass must not be skipped.
 bool g_postedByUs = false;
@@ -32,16 +32,17 @@ LONGLONG SkipTicks() {
   return g_skipTicks;
 }
 
-void RunIdleHandlers(bool idle) {
-  if (g_idleHandlers.empty()) return;
-  // Copy: a handler may add or remove handlers.
-  std::vector<IdleHandler> handlers;
-  handlers.reserve(g_idleHandlers.size());
-  for (auto& [id, handler] : g_idleHandlers) handlers.push_back(handler);
-  for (auto& handler : handlers) handler(idle);
+void RunHooks(LoopMoment moment, const MSG* message) {
+  if (g_hooks.empty()) return;
+  // Copy: a hook may add or remove hooks.
+  std::vector<LoopHook> hooks;
+  hooks.reserve(g_hooks.size());
+  for (auto& [id, hook] : g_hooks) hooks.push_back(hook);
+  for (auto& hook : hooks) hook(moment, message);
 }
 
 void Dispatch(MSG& msg) {
+  RunHooks(LoopMoment::BeforeDispatch, &msg);
   if (msg.hwnd != nullptr && !g_dialogWindows.empty()) {
     HWND root = GetAncestor(msg.hwnd, GA_ROOT);
     if (root != nullptr &&
@@ -71,7 +72,7 @@ int RunMessageLoop() {
   MSG msg;
   for (;;) {
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      RunIdleHandlers(true);
+      RunHooks(LoopMoment::Idle, nullptr);
       const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
       if (got == -1) return -1;
       if (got == 0) return static_cast<int>(msg.wParam);
@@ -94,7 +95,7 @@ void ProcessPendingEvents() {
     }
     Dispatch(msg);
   }
-  RunIdleHandlers(false);
+  RunHooks(LoopMoment::AfterPass, nullptr);
   g_lastPassEnd.QuadPart = Now();
 }
 
@@ -107,12 +108,12 @@ void SendTabKeystroke() {
   g_postedByUs = true;
 }
 
-int AddIdleHandler(IdleHandler handler) {
-  const int id = g_nextIdleId++;
-  g_idleHandlers.emplace(id, std::move(handler));
+int AddLoopHook(LoopHook hook) {
+  const int id = g_nextHookId++;
+  g_hooks.emplace(id, std::move(hook));
   return id;
 }
 
-void RemoveIdleHandler(int id) { g_idleHandlers.erase(id); }
+void RemoveLoopHook(int id) { g_hooks.erase(id); }
 
 }  // namespace corvane::win

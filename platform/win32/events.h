@@ -25,9 +25,14 @@ void ProcessPendingEvents();
 // message loop; nothing is sent to other programs.
 void SendTabKeystroke();
 
-// Called when the loop goes idle and after each pass of ProcessPendingEvents.
-using IdleHandler = std::function<void(bool idle)>;
-int AddIdleHandler(IdleHandler handler);
-void RemoveIdleHandler(int id);
+// Where the loop stands when it calls its hooks.
+enum class LoopMoment {
+  Idle,            // the queue is empty and the loop is about to wait
+  BeforeDispatch,  // a message is about to be handled (message is set)
+  AfterPass,       // ProcessPendingEvents has handled what was waiting
+};
+using LoopHook = std::function<void(LoopMoment moment, const MSG* message)>;
+int AddLoopHook(LoopHook hook);
+void RemoveLoopHook(int id);
 
 }  // namespace corvane::win

@@ -48,6 +48,12 @@ class Form1Test : public ::testing::Test {
     Pump(20);
   }
 
+  // The input line as the user sees it once the console is idle.
+  std::string ShownInput() {
+    form.FlushInput();
+    return TextOf(form.Text1());
+  }
+
   // Types a line and presses Enter as the keyboard would deliver it.
   void TypeAndEnter(const std::string& line) {
     SetFocus(form.Text1());
@@ -64,11 +70,12 @@ TEST_F(Form1Test, TypedLineAndEnterIsEchoedAndAnsweredAndFocusReturns) {
   ASSERT_TRUE(PumpUntil([&] { return form.OutputText() == "\r\n - foo(Unknown Command)"; }))
       << form.OutputText();
   Pump(50);  // the injected Tab has been handled by now
-  EXPECT_EQ(TextOf(form.Text1()), "");
+  EXPECT_EQ(ShownInput(), "");
   EXPECT_EQ(GetFocus(), form.Text1());
   EXPECT_EQ(form.Interp().LastCommand, "foo");
   EXPECT_EQ(TextOf(form.Label1()).rfind("Last Command Entered: ", 0), 0u);
   // The control itself holds the whole line once the box is idle.
+  form.FlushOutput();
   EXPECT_EQ(TextOf(form.Text2()), "\r\n - foo(Unknown Command)");
 }
 
@@ -89,13 +96,13 @@ TEST_F(Form1Test, EscStopsTheConsoleAndBackquoteWakesItWithoutTyping) {
   TypeAndEnter("clock");
   Pump(50);
   EXPECT_EQ(form.OutputText(), "");
-  EXPECT_EQ(TextOf(form.Text1()), "clock");
+  EXPECT_EQ(ShownInput(), "clock");
 
   SetFocus(form.Text1());
   PostMessageA(form.Text1(), WM_CHAR, '`', 0x00290001);
   Pump(50);
   EXPECT_TRUE(form.Interp().ConsoleActive);
-  EXPECT_EQ(TextOf(form.Text1()), "clock");  // the backquote never lands in the line
+  EXPECT_EQ(ShownInput(), "clock");  // the backquote never lands in the line
 
   TypeAndEnter("clock");
   ASSERT_TRUE(PumpUntil([&] { return form.OutputText() == "\r\n - clock(Unknown Command)"; }));
@@ -105,7 +112,22 @@ TEST_F(Form1Test, OrdinaryCharactersReachTheInputLine) {
   SetFocus(form.Text1());
   for (char c : std::string("ab~")) PostMessageA(form.Text1(), WM_CHAR, static_cast<WPARAM>(c), 1);
   Pump(50);
-  EXPECT_EQ(TextOf(form.Text1()), "ab~");
+  EXPECT_EQ(ShownInput(), "ab~");
+}
+
+TEST_F(Form1Test, TypingAfterTheConsoleWroteTheLineKeepsBothInStep) {
+  form.SetInputText("ab");
+  SetFocus(form.Text1());
+  PostMessageA(form.Text1(), WM_CHAR, 'c', 1);
+  Pump(20);
+  const std::string seen = ShownInput();
+  EXPECT_EQ(seen.size(), 3u) << seen;
+  EXPECT_NE(seen.find('c'), std::string::npos) << seen;
+  EXPECT_EQ(form.InputText(), seen);
+
+  // A program that sets the line from outside is seen too.
+  SendMessageA(form.Text1(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("outside"));
+  EXPECT_EQ(form.InputText(), "outside");
 }
 
 TEST_F(Form1Test, ButtonsAndDigitKeysEnterTheirLines) {
@@ -137,7 +159,7 @@ TEST_F(Form1Test, TipsAndConfigAppendNothingAndKeepTheLine) {
   SendMessageA(form.Command(6), BM_CLICK, 0, 0);
   Pump(20);
   EXPECT_EQ(form.OutputText(), "");
-  EXPECT_EQ(TextOf(form.Text1()), "typed");
+  EXPECT_EQ(ShownInput(), "typed");
 }
 
 TEST_F(Form1Test, DropdownEntryRunsAsTypedAndFocusesTheInputLine) {
