@@ -1,20 +1,13 @@
 # The Windows builds: the program folder with Corvane.exe, and (x86_64) the
 # test programs that run under Wine.
-enable_language(RC)
-
-set(WIN32_LIBS user32 gdi32 comdlg32 comctl32 shell32 winmm advapi32 ole32 oleaut32 msimg32 uuid)
-
 file(GLOB WIN_SOURCES CONFIGURE_DEPENDS platform/win32/*.cpp console/win32/*.cpp)
 list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/console/win32/main\\.cpp$")
 add_library(corvane_win STATIC ${WIN_SOURCES})
 target_link_libraries(corvane_win PUBLIC corvane_core ${WIN32_LIBS})
-target_compile_definitions(corvane_core PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+if(TARGET corvane_skin)
+  target_link_libraries(corvane_win PUBLIC corvane_skin)
+endif()
 
-# Everything statically linked, so the program needs no MinGW DLL beside it;
-# a generous stack, since scripts and stored lines nest the interpreter.
-set(WIN_LINK_OPTIONS -static -static-libgcc -static-libstdc++ -Wl,--stack,16777216)
-
-set(DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 set(RESOURCE_SCRIPT ${CMAKE_SOURCE_DIR}/resources/corvane.rc)
 
 add_executable(Corvane WIN32 console/win32/main.cpp ${RESOURCE_SCRIPT})
@@ -32,7 +25,7 @@ add_custom_command(TARGET Corvane POST_BUILD
 if(CORVANE_TESTS AND CMAKE_SIZEOF_VOID_P EQUAL 8)
   file(GLOB WINE_TESTS CONFIGURE_DEPENDS tests/wine/*_test.cpp)
   add_executable(corvane_wine_tests ${WINE_TESTS} ${RESOURCE_SCRIPT})
-  target_link_libraries(corvane_wine_tests PRIVATE corvane_win GTest::gtest_main)
+  target_link_libraries(corvane_wine_tests PRIVATE corvane_win ${WINE_TEST_LIBS} GTest::gtest_main)
   target_link_options(corvane_wine_tests PRIVATE ${WIN_LINK_OPTIONS})
   gtest_discover_tests(corvane_wine_tests
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 180
@@ -49,6 +42,9 @@ if(CORVANE_TESTS AND CMAKE_SIZEOF_VOID_P EQUAL 8)
     CORVANE_DIST_DIR="${DIST_DIR_WIN}" CORVANE_BUILD_DIR="${DIST_DIR_WIN}\\\\..")
   target_link_options(corvane_e2e_tests PRIVATE ${WIN_LINK_OPTIONS})
   add_dependencies(corvane_e2e_tests Corvane)
+  if(TARGET quorvet)
+    add_dependencies(corvane_e2e_tests quorvet)
+  endif()
   gtest_discover_tests(corvane_e2e_tests
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 180
     PROPERTIES RUN_SERIAL TRUE TIMEOUT 180 LABELS e2e)
