@@ -1,0 +1,332 @@
+#include "skin/mgsubclass.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "platform/runtime_error.h"
+#include "skin/handle_text.h"
+
+namespace corvane::skin {
+
+namespace {
+
+// ------------------------------------------------------------ property names
+
+std::string WindowKey(HWND hwnd) { return HandleText(hwnd); }
+
+std::string HookCountKey(HWND hwnd) { return "C" + WindowKey(hwnd); }
+
+std::string MessageKey(HWND hwnd, UINT msg) {
+  return WindowKey(hwnd) + "#" + NumberText(static_cast<std::int32_t>(msg));
+}
+
+std::string MsgCountKey(HWND hwnd, UINT msg) { return MessageKey(hwnd, msg) + "C"; }
+
+std::string ClientKey(HWND hwnd, UINT msg, long slot) {
+  return MessageKey(hwnd, msg) + "#" + NumberText(static_cast<std::int32_t>(slot));
+}
+
+// Counts are 32-bit numbers kept in pointer-sized property values.
+long ReadCount(HWND hwnd, const std::string& name) {
+  return static_cast<long>(
+      static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(hwnd, name.c_str()))));
+}
+
+HANDLE CountValue(long count) {
+  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(count));
+}
+
+HANDLE ProcValue(WNDPROC proc) { return reinterpret_cast<HANDLE>(reinterpret_cast<std::intptr_t>(proc)); }
+
+WNDPROC ReadProc(HWND hwnd, const std::string& name) {
+  return reinterpret_cast<WNDPROC>(reinterpret_cast<std::intptr_t>(GetPropA(hwnd, name.c_str())));
+}
+
+WNDPROC SwapWindowProc(HWND hwnd, WNDPROC proc) {
+  return reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+}
+
+// The program's file name without folder and extension.
+std::string ProgramName() {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string name(path, length);
+  const std::size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+// ----------------------------------------------------------- window procedures
+
+// Each instance needs a window procedure of its own, because the procedure
+// tells its clients which message it dispatches through the instance's own
+// message cell. Instead of building code at run time, instances take one of a
+// fixed set of ordinary procedures; they differ only in the cell they use.
+constexpr std::size_t kStubCount = 256;
+
+struct StubSlot {
+  bool taken = false;
+  UINT message = 0;
+};
+std::array<StubSlot, kStubCount> g_stubSlots;  // user-interface thread only
+
+// A client that fails must not unwind through the system's message dispatch:
+// its answer and its result count as 0.
+long AskResponse(MISubclass* client) {
+  try {
+    return client->MsgResponse();
+  } catch (...) {
+    return 0;
+  }
+}
+
+LRESULT CallClient(MISubclass* client, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  try {
+    return client->WindowProc(hwnd, msg, wParam, lParam);
+  } catch (...) {
+    return 0;
+  }
+}
+
+LRESULT Subclass_Stub(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  bool calledPrevious = false;
+
+  const std::string windowKey = WindowKey(hwnd);
+  const WNDPROC previous = ReadProc(hwnd, windowKey);
+  if (previous == nullptr) return result;
+
+  std::string key = MsgCountKey(hwnd, msg);
+  const long count = ReadCount(hwnd, key);
+  if (count <= 0) {
+    if (msg == WM_DESTROY) {
+      // Nobody listens for the window's end: give it back its own procedure
+      // before that procedure sees the message.
+      SwapWindowProc(hwnd, previous);
+      RemovePropA(hwnd, windowKey.c_str());
+      RemovePropA(hwnd, ("C" + windowKey).c_str());
+    }
+    return CallWindowProcA(previous, hwnd, msg, wParam, lParam);
+  }
+
+  key.back() = '#';
+  MISubclass* client = nullptr;
+  for (long n = 1; n <= count; ++n) {
+    client = static_cast<MISubclass*>(GetPropA(hwnd, (key + NumberText(n)).c_str()));
+    if (client == nullptr) continue;
+    g_stubSlots[slot].message = msg;
+    if (n == 1 && (AskResponse(client) & 2) != 0) {
+      result = CallWindowProcA(previous, hwnd, msg, wParam, lParam);
+      calledPrevious = true;
+    }
+    result = CallClient(client, hwnd, msg, wParam, lParam);
+  }
+  if (!calledPrevious && client != nullptr && (AskResponse(client) & 1) != 0) {
+    result = CallWindowProcA(previous, hwnd, msg, wParam, lParam);
+  }
+  return result;
+}
+
+template <std::size_t Slot>
+LRESULT CALLBACK PooledStub(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Subclass_Stub(Slot, hwnd, msg, wParam, lParam);
+}
+
+template <std::size_t... Slots>
+constexpr std::array<WNDPROC, sizeof...(Slots)> MakeStubs(std::index_sequence<Slots...>) {
+  return {&PooledStub<Slots>...};
+}
+
+constexpr std::array<WNDPROC, kStubCount> kStubs = MakeStubs(std::make_index_sequence<kStubCount>{});
+
+}  // namespace
+
+// ------------------------------------------------------------------ lifetime
+
+MGSubclass::MGSubclass() { Build_Stub(); }
+
+MGSubclass::~MGSubclass() { Free_Stub(); }
+
+void MGSubclass::Build_Stub() {
+  for (std::size_t slot = 0; slot < kStubCount; ++slot) {
+    if (g_stubSlots[slot].taken) continue;
+    g_stubSlots[slot] = StubSlot{true, 0};
+    m_StubSlot = slot;
+    m_pStub = kStubs[slot];
+    m_pCurMsg = &g_stubSlots[slot].message;
+    return;
+  }
+  // All taken: this instance cannot subclass; Attach_Message says so (13081).
+}
+
+void MGSubclass::Free_Stub() {
+  // A window still hooked through this procedure keeps working: everything
+  // the procedure needs is in the window's properties.
+  if (m_pStub != nullptr) g_stubSlots[m_StubSlot].taken = false;
+  m_pStub = nullptr;
+  m_pCurMsg = nullptr;
+}
+
+UINT MGSubclass::p_CurrentMessage() const { return m_pCurMsg != nullptr ? *m_pCurMsg : 0; }
+
+// ---------------------------------------------------------- attach and detach
+
+void MGSubclass::Attach_Message(MISubclass& ISC, HWND lHwnd, UINT lMsg) {
+  if (!IsWindow(lHwnd)) Raise_Error(13083);
+  if (!Window_Local(lHwnd)) Raise_Error(13084);
+
+  const long count = Get_MsgCount(lHwnd, lMsg);
+  for (long n = 1; n <= count; ++n) {
+    if (Get_MsgClient(lHwnd, lMsg, n) == &ISC) Raise_Error(13082);
+  }
+
+  Set_MsgCount(lHwnd, lMsg, count + 1);
+  if (!m_SetOk) Raise_Error(5);
+  Set_MsgClient(lHwnd, lMsg, count + 1, &ISC);
+  if (!m_SetOk) {
+    Set_MsgCount(lHwnd, lMsg, count);
+    Raise_Error(5);
+  }
+
+  if (Get_HookCount(lHwnd) == 0) {
+    const WNDPROC previous = m_pStub != nullptr ? SwapWindowProc(lHwnd, m_pStub) : nullptr;
+    if (previous == nullptr) {
+      Set_MsgClient(lHwnd, lMsg, count + 1, nullptr);
+      Set_MsgCount(lHwnd, lMsg, count);
+      Raise_Error(13081);
+    }
+    Set_OldProcProp(lHwnd, previous);
+    if (!m_SetOk) {
+      SwapWindowProc(lHwnd, previous);
+      Set_MsgClient(lHwnd, lMsg, count + 1, nullptr);
+      Set_MsgCount(lHwnd, lMsg, count);
+      Raise_Error(5);
+    }
+  }
+
+  Set_HookCount(lHwnd, Get_HookCount(lHwnd) + 1);
+  if (m_SetOk) return;
+
+  Set_MsgClient(lHwnd, lMsg, count + 1, nullptr);
+  Set_MsgCount(lHwnd, lMsg, count);
+  if (Get_HookCount(lHwnd) == 0) {
+    const WNDPROC previous = Get_OldProcProp(lHwnd);
+    if (previous != nullptr) {
+      SwapWindowProc(lHwnd, previous);
+      Set_OldProcProp(lHwnd, nullptr);
+    }
+  }
+  Raise_Error(5);
+}
+
+void MGSubclass::Detach_Message(MISubclass& ISC, HWND lHwnd, UINT lMsg) {
+  if (!IsWindow(lHwnd) || !Window_Local(lHwnd)) return;
+  const long count = Get_MsgCount(lHwnd, lMsg);
+  if (count <= 0) return;
+
+  long found = 0;
+  for (long n = 1; n <= count; ++n) {
+    if (Get_MsgClient(lHwnd, lMsg, n) == &ISC) {
+      found = n;
+      break;
+    }
+  }
+  if (found == 0) return;
+
+  for (long n = found; n < count; ++n) {
+    Set_MsgClient(lHwnd, lMsg, n, Get_MsgClient(lHwnd, lMsg, n + 1));
+  }
+  Set_MsgClient(lHwnd, lMsg, count, nullptr);
+  Set_MsgCount(lHwnd, lMsg, count - 1);
+
+  const long hooks = Get_HookCount(lHwnd);
+  if (hooks == 1) {
+    const WNDPROC previous = Get_OldProcProp(lHwnd);
+    if (previous != nullptr) SwapWindowProc(lHwnd, previous);
+    Set_OldProcProp(lHwnd, nullptr);
+  }
+  // After the window's own end unhooked it there is no count left to lower;
+  // a negative count would keep the window from being hooked again.
+  if (hooks > 0) Set_HookCount(lHwnd, hooks - 1);
+}
+
+// -------------------------------------------------------------------- helpers
+
+bool MGSubclass::Window_Local(HWND lHwnd) const {
+  DWORD process = 0;
+  GetWindowThreadProcessId(lHwnd, &process);
+  return process == GetCurrentProcessId();
+}
+
+LRESULT MGSubclass::Get_OldProc(HWND lHwnd, UINT lMsg, WPARAM wParam, LPARAM lParam) const {
+  const WNDPROC previous = Get_OldProcProp(lHwnd);
+  if (previous == nullptr) return 0;
+  return CallWindowProcA(previous, lHwnd, lMsg, wParam, lParam);
+}
+
+void MGSubclass::Clean_Up(HWND lHwnd) {
+  if (Get_HookCount(lHwnd) <= 0) return;
+  const WNDPROC previous = Get_OldProcProp(lHwnd);
+  if (previous != nullptr) SwapWindowProc(lHwnd, previous);
+  Set_OldProcProp(lHwnd, nullptr);
+  Set_HookCount(lHwnd, 0);
+}
+
+// ----------------------------------------------------------------- properties
+
+MISubclass* MGSubclass::Get_MsgClient(HWND hwnd, UINT msg, long slot) const {
+  return static_cast<MISubclass*>(GetPropA(hwnd, ClientKey(hwnd, msg, slot).c_str()));
+}
+
+void MGSubclass::Set_MsgClient(HWND hwnd, UINT msg, long slot, MISubclass* client) {
+  WriteProp(hwnd, ClientKey(hwnd, msg, slot), client);
+}
+
+long MGSubclass::Get_HookCount(HWND hwnd) const { return ReadCount(hwnd, HookCountKey(hwnd)); }
+
+void MGSubclass::Set_HookCount(HWND hwnd, long count) {
+  WriteProp(hwnd, HookCountKey(hwnd), CountValue(count));
+}
+
+WNDPROC MGSubclass::Get_OldProcProp(HWND hwnd) const { return ReadProc(hwnd, WindowKey(hwnd)); }
+
+void MGSubclass::Set_OldProcProp(HWND hwnd, WNDPROC proc) {
+  WriteProp(hwnd, WindowKey(hwnd), ProcValue(proc));
+}
+
+long MGSubclass::Get_MsgCount(HWND hwnd, UINT msg) const { return ReadCount(hwnd, MsgCountKey(hwnd, msg)); }
+
+void MGSubclass::Set_MsgCount(HWND hwnd, UINT msg, long count) {
+  WriteProp(hwnd, MsgCountKey(hwnd, msg), CountValue(count));
+}
+
+void MGSubclass::WriteProp(HWND hwnd, const std::string& name, HANDLE value) {
+  m_SetOk = SetPropA(hwnd, name.c_str(), value);
+  if (value == nullptr) RemovePropA(hwnd, name.c_str());
+}
+
+// --------------------------------------------------------------------- errors
+
+void MGSubclass::Raise_Error(long number) const {
+  if (number <= 1000) {
+    throw RuntimeError(number, "Corvane",
+                       number == kErrInvalidCall ? "Invalid procedure call or argument"
+                                                 : "Application-defined or object-defined error");
+  }
+  const char* description = "";
+  switch (number) {
+    case 13081: description = "Can't subclass window"; break;
+    case 13082: description = "Message already handled by another class"; break;
+    case 13083: description = "Invalid window"; break;
+    case 13084: description = "Can't modify external window"; break;
+    default: break;
+  }
+  throw RuntimeError(static_cast<long>(static_cast<unsigned long>(number) | 0x80040000ul),
+                     ProgramName() + ".WindowProc", description);
+}
+
+}  // namespace corvane::skin
