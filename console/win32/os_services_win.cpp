@@ -1,0 +1,392 @@
+#include "console/win32/os_services_win.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "platform/runtime_error.h"
+#include "platform/win32/runtime_win.h"
+
+namespace corvane::win {
+
+namespace {
+
+constexpr const char* kErrorSource = "Corvane";
+constexpr long kErrPrinter = 482;
+
+[[noreturn]] void ThrowPrinterError() {
+  throw RuntimeError(kErrPrinter, kErrorSource, "Printer error");
+}
+
+HWND ToHwnd(WindowHandle window) { return static_cast<HWND>(window); }
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// A full path without trailing separators that names a drive's or a share's
+// root, or a device.
+bool IsRootOrDevice(std::string path) {
+  if (path.size() <= 1) return true;
+  if (path.rfind("\\\\.\\", 0) == 0) return true;
+  if (path.rfind("\\\\?\\", 0) == 0) {
+    path.erase(0, 4);
+    if (path.rfind("UNC\\", 0) == 0) {
+      path.replace(0, 4, "\\\\");
+    }
+  }
+  if (path.size() == 2 && path[1] == ':') return true;
+  if (path.rfind("\\\\", 0) == 0) {
+    // \\server\share is the root; a folder needs a third part.
+    std::size_t parts = 0;
+    std::size_t at = 2;
+    while (at < path.size()) {
+      const std::size_t next = path.find('\\', at);
+      if (next != at) ++parts;
+      if (next == std::string::npos) break;
+      at = next + 1;
+    }
+    return parts <= 2;
+  }
+  return false;
+}
+
+// Attributes SetFileAttributesA takes, without read-only.
+DWORD WritableAttributes(DWORD attributes) {
+  constexpr DWORD kSettable = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
+                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
+  const DWORD kept = attributes & kSettable;
+  return kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept;
+}
+
+void ClearReadOnly(const std::string& path, DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_READONLY) {
+    SetFileAttributesA(path.c_str(), WritableAttributes(attributes));
+  }
+}
+
+// Deletes what a folder holds and then the folder. It goes on past anything
+// that cannot be deleted, so only that and the folders around it remain.
+// A linked folder goes as a link: what it points to is not entered.
+bool DeleteTree(const std::string& folder) {
+  struct Entry {
+    std::string name;
+    DWORD attributes;
+  };
+  std::vector<Entry> entries;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != "..") entries.push_back({name, found.dwFileAttributes});
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+
+  bool complete = true;
+  for (const Entry& entry : entries) {
+    const std::string path = folder + "\\" + entry.name;
+    ClearReadOnly(path, entry.attributes);
+    bool deleted;
+    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      deleted = DeleteFileA(path.c_str()) != 0;
+    } else if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      deleted = RemoveDirectoryA(path.c_str()) != 0;
+    } else {
+      deleted = DeleteTree(path);
+    }
+    complete = complete && deleted;
+  }
+
+  const DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) ClearReadOnly(folder, attributes);
+  return RemoveDirectoryA(folder.c_str()) != 0 && complete;
+}
+
+// The default printer's device context, released when done.
+class DefaultPrinter {
+ public:
+  DefaultPrinter() {
+    PRINTDLGA request = {};
+    request.lStructSize = sizeof request;
+    request.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    const BOOL found = PrintDlgA(&request);
+    if (request.hDevMode) GlobalFree(request.hDevMode);
+    if (request.hDevNames) GlobalFree(request.hDevNames);
+    if (!found || !request.hDC) ThrowPrinterError();
+    dc_ = request.hDC;
+  }
+  ~DefaultPrinter() { DeleteDC(dc_); }
+  DefaultPrinter(const DefaultPrinter&) = delete;
+  DefaultPrinter& operator=(const DefaultPrinter&) = delete;
+
+  HDC Dc() const { return dc_; }
+
+ private:
+  HDC dc_ = nullptr;
+};
+
+}  // namespace
+
+namespace detail {
+
+std::optional<std::string> FolderTreeToDelete(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  if (path.size() == 2 && path[1] == ':') return std::nullopt;
+  const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return std::nullopt;
+  std::string full(needed, '\0');
+  const DWORD length = GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return std::nullopt;
+  full.resize(length);
+  while (full.size() > 1 && IsSeparator(full.back())) full.pop_back();
+  if (IsRootOrDevice(full)) return std::nullopt;
+  return full;
+}
+
+}  // namespace detail
+
+// ------------------------------------------------------- programs and shell
+
+void WindowsServices::StartProgram(const std::string& commandLine, int windowStyle) {
+  win::StartProgram(commandLine, windowStyle);
+}
+
+std::intptr_t WindowsServices::ShellOpen(WindowHandle owner, const std::string& file,
+                                         const std::optional<std::string>& parameters,
+                                         const std::string& folder, int windowStyle) {
+  const HINSTANCE result =
+      ShellExecuteA(ToHwnd(owner), "Open", file.c_str(), parameters ? parameters->c_str() : nullptr,
+                    folder.c_str(), windowStyle);
+  return reinterpret_cast<std::intptr_t>(result);
+}
+
+bool WindowsServices::ShellFileCopy(const std::string& src, const std::string& dest) {
+  // The shell takes lists of paths, each ended by a NUL and the list by a
+  // second one: c_str() adds the second.
+  std::string from = src;
+  from.push_back('\0');
+  std::string to = dest;
+  to.push_back('\0');
+  SHFILEOPSTRUCTA operation = {};
+  operation.hwnd = nullptr;
+  operation.wFunc = FO_COPY;
+  operation.pFrom = from.c_str();
+  operation.pTo = to.c_str();
+  operation.fFlags = FOF_ALLOWUNDO;
+  return SHFileOperationA(&operation) == 0;
+}
+
+// --------------------------------------------------------- files and folders
+
+void WindowsServices::DeleteFilesByPattern(const std::string& pattern) {
+  win::DeleteFilesByPattern(pattern);
+}
+
+bool WindowsServices::FolderExists(const std::string& path) { return win::FolderExists(path); }
+
+bool WindowsServices::KillFolder(const std::string& FullPath) {
+  try {
+    std::string path = FullPath;
+    if (!path.empty() && path.back() == '\\') path.pop_back();
+    if (!win::FolderExists(path)) return false;
+    const std::optional<std::string> tree = detail::FolderTreeToDelete(path);
+    if (!tree) return false;
+    const bool complete = DeleteTree(*tree);
+    return complete && !win::FolderExists(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool WindowsServices::SaveTextToFile(const std::string& path, const std::string& text,
+                                     bool replace) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            replace ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  if (!replace) {
+    LARGE_INTEGER none = {};
+    ok = SetFilePointerEx(file, none, nullptr, FILE_END) != 0;
+  }
+  const std::string data = text + "\r\n";
+  std::size_t done = 0;
+  while (ok && done < data.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
+    DWORD written = 0;
+    ok = WriteFile(file, data.data() + done, chunk, &written, nullptr) != 0 && written == chunk;
+    done += written;
+  }
+  if (!CloseHandle(file)) ok = false;
+  return ok;
+}
+
+// ---------------------------------------------------------- sound and devices
+
+void WindowsServices::SendMciString(const std::string& command) {
+  mciSendStringA(command.c_str(), nullptr, 0, nullptr);
+}
+
+bool WindowsServices::PlaySoundFile(const std::string& path) {
+  return sndPlaySoundA(path.c_str(), SND_ASYNC | SND_NODEFAULT) != 0;
+}
+
+void WindowsServices::Beep(std::int32_t frequency, std::int32_t milliseconds) {
+  // Windows would read a negative length as some 49 days of a held thread.
+  if (milliseconds < 0) {
+    throw RuntimeError(kErrInvalidCall, kErrorSource, "Invalid procedure call or argument");
+  }
+  ::Beep(static_cast<DWORD>(frequency), static_cast<DWORD>(milliseconds));
+}
+
+void WindowsServices::PrintText(const std::string& text) {
+  DefaultPrinter printer;
+  const HDC dc = printer.Dc();
+
+  DOCINFOA document = {};
+  document.cbSize = sizeof document;
+  document.lpszDocName = "Corvane";
+  if (StartDocA(dc, &document) <= 0) ThrowPrinterError();
+
+  bool printed = StartPage(dc) > 0;
+  if (printed) {
+    const int height = -MulDiv(10, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, "arial");
+    HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+    printed = TextOutA(dc, 0, 0, text.data(), static_cast<int>(text.size())) != 0;
+    if (previous) SelectObject(dc, previous);
+    if (font) DeleteObject(font);
+    printed = EndPage(dc) > 0 && printed;
+  }
+  if (!printed) {
+    AbortDoc(dc);
+    ThrowPrinterError();
+  }
+  if (EndDoc(dc) <= 0) ThrowPrinterError();
+}
+
+// ---------------------------------------------------------------- the system
+
+void WindowsServices::AddToStartup(const std::string& sDesc, const std::string& sFile) {
+  HKEY key = nullptr;
+  RegOpenKeyA(HKEY_LOCAL_MACHINE, kRunKey, &key);
+  if (key) {
+    RegSetValueExA(key, sDesc.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(sFile.c_str()),
+                   static_cast<DWORD>(sFile.size() + 1));
+    RegCloseKey(key);
+  }
+}
+
+bool WindowsServices::ToggleScreenSaverActive(bool Active) {
+  // Flags 0: for this session only, and nothing is broadcast.
+  return SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, Active ? 1 : 0, nullptr, 0) > 0;
+}
+
+bool WindowsServices::ChangeComputerName(const std::string& sNewComputerName) {
+  return SetComputerNameA(sNewComputerName.c_str()) != 0;
+}
+
+void WindowsServices::ShutdownWindows() { ExitWindowsEx(EWX_SHUTDOWN, 0); }
+
+void WindowsServices::RestartWindows() { ExitWindowsEx(EWX_REBOOT, 0); }
+
+void WindowsServices::LogOff() { ExitWindowsEx(EWX_LOGOFF, 0); }
+
+void WindowsServices::ChangeRes(std::int32_t width, std::int32_t height,
+                                std::int32_t bitsPerPixel) {
+  DEVMODEA mode = {};
+  mode.dmSize = sizeof mode;
+  EnumDisplaySettingsA(nullptr, 0, &mode);
+  mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+  mode.dmBitsPerPel = static_cast<DWORD>(bitsPerPixel);
+  mode.dmPelsWidth = static_cast<DWORD>(width);
+  mode.dmPelsHeight = static_cast<DWORD>(height);
+
+  constexpr UINT kBoxStyle = MB_SYSTEMMODAL;
+  const LONG test = ChangeDisplaySettingsA(&mode, CDS_TEST);
+  if (test == DISP_CHANGE_SUCCESSFUL) {
+    ChangeDisplaySettingsA(&mode, CDS_UPDATEREGISTRY);
+    const auto size = static_cast<LPARAM>(static_cast<std::uint32_t>(height) * 65536u +
+                                          static_cast<std::uint32_t>(width));
+    SendMessageA(HWND_BROADCAST, WM_DISPLAYCHANGE, static_cast<WPARAM>(bitsPerPixel), size);
+    MessageBoxA(nullptr, "Everything's ok", "It worked!", kBoxStyle | MB_OK);
+  } else if (test == DISP_CHANGE_RESTART) {
+    if (MessageBoxA(nullptr, "You've to reboot", "Info", kBoxStyle | MB_YESNO) == IDYES) {
+      ExitWindowsEx(EWX_REBOOT, 0);
+    }
+  } else {
+    MessageBoxA(nullptr, "Mode not supported", "Error", kBoxStyle | MB_OK);
+  }
+}
+
+// --------------------------------------------------------------- the desktop
+
+void WindowsServices::ShowTaskbar(bool show) {
+  HWND taskbar = FindWindowA("Shell_traywnd", "");
+  // Showing or hiding never moves or sizes a window; saying so keeps the
+  // taskbar in place on systems that would take the zeros as a position.
+  SetWindowPos(taskbar, nullptr, 0, 0, 0, 0,
+               (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void WindowsServices::ShowDesktopIcons(bool show) {
+  HWND desktop = FindWindowExA(nullptr, nullptr, "Progman", nullptr);
+  ShowWindow(desktop, show ? SW_SHOW : SW_HIDE);
+}
+
+bool WindowsServices::ArrangeDesktopIcons() {
+  HWND desktop = FindWindowA("Progman", nullptr);
+  HWND icons = GetWindow(GetWindow(desktop, GW_CHILD), GW_CHILD);
+  return SendMessageA(icons, LVM_ARRANGE, LVA_ALIGNLEFT, 0) > 0;
+}
+
+void WindowsServices::PaintDesktopOn(WindowHandle window) {
+  // No window would mean the whole screen.
+  if (!window) return;
+  HDC dc = GetDC(ToHwnd(window));
+  if (!dc) return;
+  PaintDesktop(dc);
+  ReleaseDC(ToHwnd(window), dc);
+}
+
+// ------------------------------------------------------------------- dialogs
+
+void WindowsServices::ShowMessageBox(WindowHandle owner, const std::string& text,
+                                     const std::string& title) {
+  win::ShowMessageBox(ToHwnd(owner), text, title, MB_OK);
+}
+
+std::string WindowsServices::InputBox(WindowHandle owner, const std::string& prompt,
+                                      const std::string& title, const std::string& defaultText) {
+  return win::InputBox(ToHwnd(owner), prompt, title, defaultText);
+}
+
+bool WindowsServices::ChooseFileToOpen(WindowHandle owner, const std::string& filter,
+                                       std::string& fileName) {
+  CommonDialog dialog;
+  dialog.Filter = filter;
+  dialog.FileName = fileName;
+  if (!dialog.ShowOpen(ToHwnd(owner))) return false;
+  fileName = dialog.FileName;
+  return true;
+}
+
+bool WindowsServices::ChooseFileToSave(WindowHandle owner, const std::string& filter,
+                                       std::string& fileName) {
+  CommonDialog dialog;
+  dialog.Filter = filter;
+  dialog.FileName = fileName;
+  if (!dialog.ShowSave(ToHwnd(owner))) return false;
+  fileName = dialog.FileName;
+  return true;
+}
+
+}  // namespace corvane::win

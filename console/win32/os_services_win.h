@@ -1,0 +1,66 @@
+// The operating system the console's words call, on Windows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/os_services.h"
+
+namespace corvane::win {
+
+class WindowsServices : public OperatingSystem {
+ public:
+  void StartProgram(const std::string& commandLine, int windowStyle) override;
+  std::intptr_t ShellOpen(WindowHandle owner, const std::string& file,
+                          const std::optional<std::string>& parameters, const std::string& folder,
+                          int windowStyle) override;
+  bool ShellFileCopy(const std::string& src, const std::string& dest) override;
+
+  void DeleteFilesByPattern(const std::string& pattern) override;
+  bool FolderExists(const std::string& path) override;
+  bool KillFolder(const std::string& FullPath) override;
+  bool SaveTextToFile(const std::string& path, const std::string& text, bool replace) override;
+
+  void SendMciString(const std::string& command) override;
+  bool PlaySoundFile(const std::string& path) override;
+  void Beep(std::int32_t frequency, std::int32_t milliseconds) override;
+  void PrintText(const std::string& text) override;
+
+  void AddToStartup(const std::string& sDesc, const std::string& sFile) override;
+  bool ToggleScreenSaverActive(bool Active) override;
+  bool ChangeComputerName(const std::string& sNewComputerName) override;
+  void ShutdownWindows() override;
+  void RestartWindows() override;
+  void LogOff() override;
+  void ChangeRes(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
+
+  void ShowTaskbar(bool show) override;
+  void ShowDesktopIcons(bool show) override;
+  bool ArrangeDesktopIcons() override;
+  void PaintDesktopOn(WindowHandle window) override;
+
+  void ShowMessageBox(WindowHandle owner, const std::string& text,
+                      const std::string& title) override;
+  std::string InputBox(WindowHandle owner, const std::string& prompt, const std::string& title,
+                       const std::string& defaultText) override;
+  bool ChooseFileToOpen(WindowHandle owner, const std::string& filter,
+                        std::string& fileName) override;
+  bool ChooseFileToSave(WindowHandle owner, const std::string& filter,
+                        std::string& fileName) override;
+};
+
+// The Run key under HKEY_LOCAL_MACHINE that AddToStartup writes to.
+inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+namespace detail {
+
+// The folder KillFolder deletes for a path (its one trailing backslash
+// already dropped): the full path, without a trailing separator. Nothing for
+// an empty path, a bare drive ("C:" names that drive's current folder) or a
+// path that comes to a drive's or a share's root: those are never deleted.
+std::optional<std::string> FolderTreeToDelete(const std::string& path);
+
+}  // namespace detail
+
+}  // namespace corvane::win
