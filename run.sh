@@ -8,7 +8,8 @@ source "$(dirname "$0")/scripts/common.sh"
 trap stop_everything EXIT
 install_packages || { log "package installation failed"; exit 1; }
 mkdir -p "$BUILD"
-configure_and_build win64 mingw-x86_64.cmake -DCORVANE_TESTS=OFF || exit 1
+# The program folder and the small tool that tells when the window is up.
+BUILD_TARGETS=distributable configure_and_build win64 mingw-x86_64.cmake || exit 1
 
 if [ -n "${DISPLAY:-}" ]; then
   prepare_wine_prefix

@@ -61,3 +61,10 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   target_link_libraries(corvane_console_bench PRIVATE corvane_win)
   target_link_options(corvane_console_bench PRIVATE ${WIN_LINK_OPTIONS})
 endif()
+
+# What run.sh needs: the whole program folder and the waiting tool.
+add_custom_target(distributable)
+add_dependencies(distributable Corvane corvane_waitwindow)
+if(TARGET quorvet)
+  add_dependencies(distributable quorvet)
+endif()

@@ -19,6 +19,17 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 [[noreturn]] void FailNotFound() { Fail(kErrFileNotFound, "File not found"); }
 [[noreturn]] void FailAccess() { Fail(kErrPathFileAccess, "Path/File access error"); }
 
+// The console writes its paths the Windows way; on the build machine, where
+// the portable core is tested, a backslash is turned into the host's separator.
+std::string HostPath(std::string path) {
+#ifndef _WIN32
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+#endif
+  return path;
+}
+
 bool IsFolder(const std::string& path) {
   // A name the code page cannot convert is simply not a folder we can see.
   try {
@@ -53,7 +64,7 @@ std::FILE* OpenForReading(const std::string& path) {
 }  // namespace
 
 TextFileReader::TextFileReader(const std::string& path)
-    : file_(OpenForReading(path)) {}
+    : file_(OpenForReading(HostPath(path))) {}
 
 TextFileReader::~TextFileReader() {
   if (file_ != nullptr) std::fclose(file_);
@@ -84,7 +95,7 @@ std::string TextFileReader::ReadLine() {
 
 TextFileWriter::TextFileWriter(const std::string& path) {
   errno = 0;
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = std::fopen(HostPath(path).c_str(), "wb");
   if (file_ == nullptr) {
     // Creating a file fails with "no such entry" only when its folder is missing.
     if (errno == ENOENT) Fail(kErrPathNotFound, "Path not found");
@@ -134,7 +145,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 std::vector<std::string> ReadAllLines(const std::string& path) {
-  std::FILE* file = OpenForReading(path);
+  std::FILE* file = OpenForReading(HostPath(path));
   std::string content;
   std::size_t got;
   do {

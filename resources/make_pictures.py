@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the console's digit keys: 25 x 25 pixel 24-bit BMPs, a raised grey
-key with its digit. Run it to remake resources/digits/digitN.bmp."""
+"""Draws the console's own pictures as 24-bit BMPs: the digit keys (25 x 25,
+a raised grey key with its digit: digits/digitN.bmp) and the splash picture
+(400 x 100: splash.bmp). Run it to remake them."""
 import os
 import struct
 
@@ -65,8 +66,48 @@ def write_bmp(path, px):
         f.write(header + info + data)
 
 
+LETTERS = {
+    "C": [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "N": ["#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"],
+    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+}
+
+
+def draw_splash():
+    width, height = 400, 100
+    px = []
+    for y in range(height):
+        t = y / (height - 1)
+        top, bottom = (0x10, 0x28, 0x50), (0x20, 0x70, 0x90)
+        row_colour = tuple(int(a + (b - a) * t) for a, b in zip(top, bottom))
+        px.append([row_colour for _ in range(width)])
+    word = "CORVANE"
+    scale = 8
+    step = 5 * scale + 10
+    left = (width - (len(word) * step - 10)) // 2
+    top = (height - 7 * scale) // 2
+    for shadow, colour in ((3, (0x05, 0x10, 0x20)), (0, (0xF0, 0xF4, 0xFF))):
+        for i, letter in enumerate(word):
+            for row, line in enumerate(LETTERS[letter]):
+                for col, ch in enumerate(line):
+                    if ch != "#":
+                        continue
+                    for dy in range(scale):
+                        for dx in range(scale):
+                            x = left + i * step + col * scale + dx + shadow
+                            y = top + row * scale + dy + shadow
+                            if 0 <= x < width and 0 <= y < height:
+                                px[y][x] = colour
+    return px
+
+
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     os.makedirs(os.path.join(here, "digits"), exist_ok=True)
     for d in range(1, 10):
         write_bmp(os.path.join(here, "digits", "digit%d.bmp" % d), draw(d))
+    write_bmp(os.path.join(here, "splash.bmp"), draw_splash())

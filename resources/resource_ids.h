@@ -10,3 +10,4 @@
 #define IDB_DIGIT7 107
 #define IDB_DIGIT8 108
 #define IDB_DIGIT9 109
+#define IDB_SPLASH 120

@@ -40,7 +40,9 @@ configure_and_build() {  # name toolchain-file extra-args...
     cat "$BUILD/$name.configure.log" >&2
     return 1
   }
-  cmake --build "$BUILD/$name" -j "$(nproc)" 2>&1 | tail -n 40 >&2
+  local targets=()
+  [ -n "${BUILD_TARGETS:-}" ] && targets=(--target $BUILD_TARGETS)
+  cmake --build "$BUILD/$name" -j "$(nproc)" "${targets[@]}" 2>&1 | tail -n 40 >&2
   return "${PIPESTATUS[0]}"
 }
 
@@ -73,7 +75,7 @@ wine_env() {
 
 prepare_wine_prefix() {
   wine_env
-  if [ ! -f "$WINEPREFIX/.corvane-ready" ]; then
+  if [ ! -f "$WINEPREFIX/.corvane-ready-2" ]; then
     log "creating the Wine prefix"
     mkdir -p "$WINEPREFIX"
     timeout 300 "$WINE" wineboot -i >/dev/null 2>&1 || true
@@ -81,8 +83,12 @@ prepare_wine_prefix() {
     # windows without the bare display's long wait.
     timeout 120 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
     timeout 120 "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+    # A crashing program ends at once instead of waiting in Wine's debugger.
+    timeout 120 "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+      /d 'C:\windows\system32\cmd.exe /c exit %ld %ld' /f >/dev/null 2>&1
+    timeout 120 "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 1 /f >/dev/null 2>&1
     timeout 120 "$WINESERVER" -w || true
-    touch "$WINEPREFIX/.corvane-ready"
+    touch "$WINEPREFIX/.corvane-ready-2"
   fi
   # One wineserver for the whole run: otherwise each program start pays for
   # a new server and desktop.

@@ -4,7 +4,10 @@
 
 #include "console/win32/form1_ids.h"
 #include "platform/runtime_error.h"
+#include "console/win32/form7.h"
+#include "console/win32/splash.h"
 #include "platform/win32/events.h"
+#include "platform/win32/runtime_win.h"
 #include "resources/resource_ids.h"
 
 namespace corvane::win {
@@ -60,9 +63,10 @@ Form1* FromWindow(HWND hwnd) {
 
 }  // namespace
 
-Form1::Form1() {
+Form1::Form1(std::string programFolder) {
   RegisterFormClass(&Form1::WindowProc);
-  interpreter_ = std::make_unique<Interpreter>(*this, clock_);
+  console_ = std::make_unique<Console>(*this, clock_,
+                                       programFolder.empty() ? ProgramFolder() : programFolder);
 
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   HMENU menu = CreateMenu();
@@ -88,6 +92,9 @@ Form1::Form1() {
   CreateControls();
 
   cclick.OnTimer = [this] { RunPostedCommand(); };
+  Timerstart.OnTimer = [this] { console_->ApplyStartupSettings(); };
+  Timerontop.OnTimer = [this] { console_->KeepConsoleOnTop(); };
+  OnConfigButton = [this] { ShowConfigWindow(); };
   RegisterDialogWindow(hwnd_);
   loopHookId_ = AddLoopHook([this](LoopMoment moment, const MSG* message) { OnLoop(moment, message); });
 }
@@ -98,13 +105,14 @@ Form1::~Form1() {
   Timerstart.SetEnabled(false);
   Timerontop.SetEnabled(false);
   Timer1.SetEnabled(false);
+  form7_.reset();
+  splash_.reset();
   if (hwnd_ != nullptr) {
     UnregisterDialogWindow(hwnd_);
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
     if (text1_ != nullptr && text1OldProc_ != nullptr) {
       SetWindowLongPtrA(text1_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(text1OldProc_));
     }
-    QuitOnDestroy = false;
     DestroyWindow(hwnd_);
   }
   for (HBITMAP bitmap : digitBitmaps_) {
@@ -234,15 +242,13 @@ LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       HandleFormKeyDown(static_cast<int>(wParam));
       return 0;
     case WM_CLOSE:
-      if (OnClose) {
-        auto onClose = OnClose;
-        onClose();
-      } else {
-        DestroyWindow(hwnd_);
-      }
+      // Every way of closing the console: close box, system menu, skin.
+      console_->CloseConsole();
       return 0;
-    case WM_DESTROY:
-      if (QuitOnDestroy) PostQuitMessage(0);
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam) console_->CloseConsole();
       return 0;
     case WM_NCDESTROY:
       hwnd_ = nullptr;
@@ -350,13 +356,13 @@ void Form1::HandleCommandKeyPress(int& keyAscii) {
   if (keyAscii == 27) {
     SendTabKeystroke();
     keyAscii = 0;
-    interpreter_->ConsoleActive = false;
+    Interp().ConsoleActive = false;
     FocusInput();
   }
   if (keyAscii == 96) {
     SendTabKeystroke();
     keyAscii = 0;
-    interpreter_->ConsoleActive = true;
+    Interp().ConsoleActive = true;
     FocusInput();
   }
   MoveOutputCaretToEnd();
@@ -499,5 +505,81 @@ void Form1::SetCaption(std::string_view text) {
 }
 
 void Form1::ProcessPendingEvents() { corvane::win::ProcessPendingEvents(); }
+
+// ---- the window as the console's start-up and settings drive it
+
+void Form1::CentreOnScreen() {
+  RECT rect;
+  GetWindowRect(hwnd_, &rect);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  SetWindowPos(hwnd_, nullptr, GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2,
+               GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form1::ShowConsole() {
+  if (hwnd_ == nullptr) return;
+  const bool wasVisible = IsWindowVisible(hwnd_) != FALSE;
+  ShowWindow(hwnd_, SW_SHOW);
+  if (!wasVisible) {
+    SetForegroundWindow(hwnd_);
+    if (GetFocus() == nullptr || GetAncestor(GetFocus(), GA_ROOT) != hwnd_) SetFocus(text1_);
+  }
+}
+
+void Form1::HideConsole() {
+  if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
+}
+
+void Form1::ShowSplash() {
+  if (!splash_) splash_ = std::make_unique<Splash>(*this);
+  splash_->Show();
+}
+
+void Form1::UnloadSplash() { splash_.reset(); }
+
+void Form1::AddDropdownEntries(const std::vector<std::string>& entries) {
+  for (const std::string& entry : entries) {
+    SendMessageA(combo1_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+  }
+}
+
+bool Form1::TranslucentForm(std::uint8_t level) {
+  // The extended style becomes layered alone, as the console always did.
+  SetWindowLongA(hwnd_, GWL_EXSTYLE, WS_EX_LAYERED);
+  SetLastError(0);
+  SetLayeredWindowAttributes(hwnd_, 0, level, LWA_ALPHA);
+  return GetLastError() == 0;
+}
+
+void Form1::SetStartTimer(bool enabled) { Timerstart.SetEnabled(enabled); }
+
+void Form1::SetOnTopTimer(bool enabled) { Timerontop.SetEnabled(enabled); }
+
+void Form1::RaiseAboveForeground() {
+  if (hwnd_ == GetForegroundWindow()) return;
+  SetWindowPos(GetForegroundWindow(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+}
+
+void Form1::EndProgram() {
+  if (OnEndProgram) {
+    auto end = OnEndProgram;
+    end();
+    return;
+  }
+  // At once: no further event of any window runs.
+  ExitProcess(0);
+}
+
+void Form1::ShowConfigWindow() {
+  if (form7_ && form7_->Handle() != nullptr) {
+    form7_->BringToFront();
+    return;
+  }
+  form7_ = std::make_unique<Form7>(*this);
+  form7_->Show();
+}
 
 }  // namespace corvane::win

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "console/console_window.h"
+#include "console/console.h"
 #include "console/interpreter.h"
 #include "platform/win32/clock_win.h"
 #include "platform/win32/events.h"
@@ -17,10 +17,15 @@
 
 namespace corvane::win {
 
-class Form1 : public ConsoleWindow {
+class Form7;
+class Splash;
+
+class Form1 : public ConsoleHost {
  public:
-  // Creates the window with its controls, not yet shown.
-  Form1();
+  // Creates the window with its controls, not yet shown. The program folder
+  // is where the console keeps its files (the folder of the program itself
+  // unless a test gives another).
+  explicit Form1(std::string programFolder = std::string());
   ~Form1() override;
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
@@ -34,8 +39,16 @@ class Form1 : public ConsoleWindow {
   HWND Command(int n) const;  // Command1 .. Command6
   HWND Image(int n) const { return images_[n - 1]; }
 
-  Interpreter& Interp() { return *interpreter_; }
-  void ExecuteCommand() { interpreter_->ExecuteCommand(); }
+  Console& console() { return *console_; }
+  Interpreter& Interp() { return console_->Interp(); }
+  void ExecuteCommand() { console_->Interp().ExecuteCommand(); }
+
+  // The configuration window, loaded and shown modeless (or brought to the
+  // front when it is open already).
+  void ShowConfigWindow();
+  Form7* ConfigWindow() const { return form7_.get(); }
+  Splash* SplashWindow() const { return splash_.get(); }
+  void UnloadSplash();
 
   // Input paths.
   void HandleCommandKeyPress(int& keyAscii);
@@ -58,10 +71,8 @@ class Form1 : public ConsoleWindow {
   std::function<void()> OnAboutMenu;
   std::function<void()> OnTipsMenu;
   std::function<void()> OnOtherHelpMenu;
-  // Runs when the window is asked to close; without it the window closes.
-  std::function<void()> OnClose;
-  // Ends the message loop when the window is destroyed.
-  bool QuitOnDestroy = false;
+  // How the program ends; tests replace it, the program ends the process.
+  std::function<void()> OnEndProgram;
 
   Timer cclick{1};
   Timer Timerstart{1110};
@@ -79,6 +90,18 @@ class Form1 : public ConsoleWindow {
   void SetStatusText(std::string_view text) override;
   void SetCaption(std::string_view text) override;
   void ProcessPendingEvents() override;
+
+  // ConsoleHost
+  void CentreOnScreen() override;
+  void ShowConsole() override;
+  void HideConsole() override;
+  void ShowSplash() override;
+  void AddDropdownEntries(const std::vector<std::string>& entries) override;
+  bool TranslucentForm(std::uint8_t level) override;
+  void SetStartTimer(bool enabled) override;
+  void SetOnTopTimer(bool enabled) override;
+  void RaiseAboveForeground() override;
+  void EndProgram() override;
 
   // Bring the controls up to date with what the console wrote to them.
   void FlushOutput();
@@ -125,7 +148,9 @@ class Form1 : public ConsoleWindow {
   std::string status_;
 
   SystemClock clock_;
-  std::unique_ptr<Interpreter> interpreter_;
+  std::unique_ptr<Console> console_;
+  std::unique_ptr<Form7> form7_;
+  std::unique_ptr<Splash> splash_;
 };
 
 }  // namespace corvane::win

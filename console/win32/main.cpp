@@ -1,26 +1,22 @@
 // Corvane: the console program.
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <exception>
+
 #include "console/win32/form1.h"
 #include "platform/win32/events.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
-  corvane::win::Form1 form;
-  form.QuitOnDestroy = true;
-  // The console starts active with both boxes empty.
-  form.Interp().ConsoleActive = true;
-  form.SetInputText("");
-  form.SetOutputText("");
-
-  // Centred on the screen.
-  RECT rect;
-  GetWindowRect(form.Handle(), &rect);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
-  SetWindowPos(form.Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  ShowWindow(form.Handle(), show == SW_HIDE ? SW_SHOWNORMAL : show);
-  UpdateWindow(form.Handle());
-  form.FocusInput();
-  return corvane::win::RunMessageLoop();
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  try {
+    corvane::win::Form1 form;
+    form.console().StartConsole();
+    return corvane::win::RunMessageLoop();
+  } catch (const std::exception&) {
+    // Without a console window (no desktop to show it on) there is nothing to run.
+    return 1;
+  }
 }

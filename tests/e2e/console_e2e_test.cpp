@@ -86,10 +86,83 @@ void SaveScreenshot(const std::string& path) {
   ReleaseDC(nullptr, screen);
 }
 
+// Copies a folder tree; the program runs from a copy so that what it writes
+// (logs) belongs to the test alone.
+bool CopyTree(const std::string& from, const std::string& to) {
+  CreateDirectoryA(to.c_str(), nullptr);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      ok = CopyTree(from + "\\" + name, to + "\\" + name) && ok;
+    } else {
+      ok = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE) && ok;
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return ok;
+}
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::string bytes;
+  if (FILE* in = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
+    std::fclose(in);
+  }
+  return bytes;
+}
+
 class ConsoleEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::string dist = CORVANE_DIST_DIR;
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    folder_ = std::string(temp) + "corvane-e2e-" + std::to_string(GetCurrentProcessId());
+    RemoveTree(folder_);
+    if (!CopyTree(CORVANE_DIST_DIR, folder_)) return;
+    // Logs of earlier runs from the build's folder are not this run's.
+    const std::string logs = folder_ + "\\System\\Logs";
+    RemoveTree(logs);
+    CreateDirectoryA(logs.c_str(), nullptr);
+    const std::string dist = folder_;
     std::string commandLine = "\"" + dist + "\\Corvane.exe\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -117,10 +190,11 @@ class ConsoleEndToEnd : public ::testing::Test {
     CloseHandle(process_.hProcess);
     process_ = {};
     form_ = nullptr;
+    RemoveTree(folder_);
   }
 
   void SetUp() override {
-    ASSERT_NE(process_.hProcess, nullptr) << "Corvane.exe did not start from " CORVANE_DIST_DIR;
+    ASSERT_NE(process_.hProcess, nullptr) << "Corvane.exe did not start from a copy of " CORVANE_DIST_DIR;
     ASSERT_NE(form_, nullptr) << "the console window did not appear";
     text1 = GetDlgItem(form_, IDC_TEXT1);
     text2 = GetDlgItem(form_, IDC_TEXT2);
@@ -146,6 +220,7 @@ class ConsoleEndToEnd : public ::testing::Test {
 
   static PROCESS_INFORMATION process_;
   static HWND form_;
+  static std::string folder_;
   HWND text1 = nullptr;
   HWND text2 = nullptr;
   HWND enter = nullptr;
@@ -153,6 +228,7 @@ class ConsoleEndToEnd : public ::testing::Test {
 
 PROCESS_INFORMATION ConsoleEndToEnd::process_{};
 HWND ConsoleEndToEnd::form_ = nullptr;
+std::string ConsoleEndToEnd::folder_;
 
 TEST_F(ConsoleEndToEnd, TypedLineAndEnterKeyIsAnswered) {
   SetInput("foo");
@@ -170,10 +246,28 @@ TEST_F(ConsoleEndToEnd, EnterButtonRunsTheLineAndScreenshotIsSaved) {
   SaveScreenshot(std::string(CORVANE_BUILD_DIR) + "\\corvane-e2e.bmp");
 }
 
-TEST_F(ConsoleEndToEnd, ClosingTheWindowEndsTheProgram) {
+TEST_F(ConsoleEndToEnd, StartsWithTheWelcomeText) {
+  EXPECT_TRUE(OutputEndsWith("Welcome To Corvane v.2.1")) << TextOf(text2);
+}
+
+TEST_F(ConsoleEndToEnd, ClosingTheWindowSavesOneLogAndEndsTheProgram) {
+  SetInput("before closing");
+  PostMessageA(enter, BM_CLICK, 0, 0);
+  ASSERT_TRUE(OutputEndsWith("\r\n - before closing(Unknown Command)")) << TextOf(text2);
+  const std::string transcript = TextOf(text2);
   PostMessageA(form_, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForSingleObject(process_.hProcess, 15000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(process_.hProcess, 15000), WAIT_OBJECT_0);
   form_ = nullptr;
+  DWORD code = 1;
+  GetExitCodeProcess(process_.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+
+  const std::string logs = folder_ + "\\System\\Logs";
+  const auto names = FilesIn(logs);
+  ASSERT_EQ(names.size(), 1u);
+  const std::string log = ReadFileBytes(logs + "\\" + names[0]);
+  EXPECT_EQ(log.rfind(transcript + " - Log Saved ", 0), 0u) << log;
+  EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
 }
 
 }  // namespace

@@ -6,14 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "console/console_window.h"
+#include "console/console.h"
 #include "platform/datetime.h"
 #include "platform/runtime_error.h"
 
 namespace corvane::testing {
 
-class FakeConsoleWindow : public ConsoleWindow {
+class FakeConsoleWindow : public ConsoleHost {
  public:
+  // What the host was asked to do, in order ("ShowConsole", "Translucent 128" ...).
+  std::vector<std::string> calls;
+  std::vector<std::string> dropdown;
+  bool visible = true;
+  bool startTimer = false;
+  bool onTopTimer = false;
+  bool ended = false;
+  std::function<void()> onShowConsole;
+
   std::string input;
   std::string output;
   std::string status;
@@ -37,6 +46,38 @@ class FakeConsoleWindow : public ConsoleWindow {
   void MoveOutputCaretToEnd() override { ++caretMoves; }
   void SetStatusText(std::string_view text) override { status = text; }
   void SetCaption(std::string_view text) override { caption = text; }
+  void CentreOnScreen() override { calls.push_back("CentreOnScreen"); }
+  void ShowConsole() override {
+    calls.push_back("ShowConsole");
+    visible = true;
+    if (onShowConsole) onShowConsole();
+  }
+  void HideConsole() override {
+    calls.push_back("HideConsole");
+    visible = false;
+  }
+  void ShowSplash() override { calls.push_back("ShowSplash"); }
+  void AddDropdownEntries(const std::vector<std::string>& entries) override {
+    dropdown.insert(dropdown.end(), entries.begin(), entries.end());
+  }
+  bool TranslucentForm(std::uint8_t level) override {
+    calls.push_back("Translucent " + std::to_string(level));
+    return true;
+  }
+  void SetStartTimer(bool enabled) override {
+    calls.push_back(enabled ? "StartTimer on" : "StartTimer off");
+    startTimer = enabled;
+  }
+  void SetOnTopTimer(bool enabled) override {
+    calls.push_back(enabled ? "OnTopTimer on" : "OnTopTimer off");
+    onTopTimer = enabled;
+  }
+  void RaiseAboveForeground() override { calls.push_back("RaiseAboveForeground"); }
+  void EndProgram() override {
+    calls.push_back("EndProgram");
+    ended = true;
+  }
+
   void ProcessPendingEvents() override {
     ++eventPasses;
     if (onEvents) {

@@ -8,38 +8,19 @@
 
 #include "console/win32/form1_ids.h"
 #include "platform/win32/events.h"
+#include "tests/wine/wine_test_util.h"
 
 namespace corvane::win {
 namespace {
 
-// Runs the window's events until the condition holds or the time is up.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000) {
-  const ULONGLONG start = GetTickCount64();
-  while (!done()) {
-    if (GetTickCount64() - start > timeoutMs) return false;
-    ProcessPendingEvents();
-    Sleep(1);
-  }
-  return true;
-}
-
-void Pump(DWORD ms) {
-  const ULONGLONG start = GetTickCount64();
-  while (GetTickCount64() - start < ms) {
-    ProcessPendingEvents();
-    Sleep(1);
-  }
-}
-
-std::string TextOf(HWND hwnd) {
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+using testing::Pump;
+using testing::PumpUntil;
+using testing::TextOf;
 
 class Form1Test : public ::testing::Test {
  protected:
   void SetUp() override {
+    form.OnEndProgram = [] {};
     form.SetInputText("");
     form.SetOutputText("");
     ShowWindow(form.Handle(), SW_SHOWNORMAL);

@@ -1,0 +1,108 @@
+#include "console/console.h"
+
+#include <utility>
+
+#include "platform/numbers.h"
+#include "platform/textfile.h"
+
+namespace corvane {
+
+const std::vector<std::string>& CommandWordList() {
+  static const std::vector<std::string> words = {
+      "config",         "corvanesite",      "shutdown",      "restart",          "killk",
+      "logoff",         "exit",             "savlog",        "clock",            "controlp",
+      "explorer",       "script",           "cls",           "tips",             "about",
+      "last",           "cache",            "uncache",       "execmode1",        "execmode2",
+      "var1",           "var2",             "var3",          "var4",             "var5",
+      "var6",           "var7",             "var8",          "var9",             "randnum",
+      "accessp",        "addrem",           "displaysettings", "netproperties",  "joysticksettings",
+      "mousesettings",  "keyboardsettings", "printersettings", "modemsettings",  "addhardware",
+      "themes",         "timedate",         "explorer",      "formdef",          "formred",
+      "formgreen",      "formorange",       "formyellow",    "formsky",          "formpurple",
+      "formminimode",   "formbkg",          "clearfloppy",   "erasefloppy",
+  };
+  return words;
+}
+
+Console::Console(ConsoleHost& host, Clock& clock, std::string programFolder)
+    : host_(host),
+      clock_(clock),
+      programFolder_(std::move(programFolder)),
+      interpreter_(host, clock) {}
+
+std::string Console::ConfigPath() const { return programFolder_ + "\\system\\config.cfg"; }
+
+void Console::StartConsole() {
+  host_.CentreOnScreen();
+  // (The skin is applied here.)
+  host_.AddDropdownEntries(CommandWordList());
+  try {
+    interpreter_.ConsoleActive = true;
+    host_.SetInputText("");
+    host_.SetOutputText("");
+    NewLine = "\r\n";
+    host_.HideConsole();
+    host_.ShowSplash();
+    FinishStart();
+  } catch (...) {
+    // Once more from the recovery point; a second failure is not caught.
+    FinishStart();
+  }
+}
+
+void Console::FinishStart() {
+  host_.HideConsole();
+  host_.ShowSplash();
+  host_.SetOutputText(kWelcomeText);
+  ScriptSourceMode = 1;
+  LoadConfig();
+}
+
+void Console::LoadConfig() {
+  Config = ReadConfigLines(ConfigPath());
+  host_.SetStartTimer(true);  // StartSettingsTimer
+}
+
+void Console::ApplyStartupSettings() {
+  // Once per start, even when a slow start-up ExtCommand lets the timer tick
+  // again while this run is still busy.
+  if (startupTickStarted_) return;
+  startupTickStarted_ = true;
+  if (LineIsOn(Config[2])) {
+    TranslucencyLevel = ToByte(Config[1]);
+    host_.TranslucentForm(TranslucencyLevel);
+  }
+  if (LineIsOn(Config[3])) host_.SetOnTopTimer(true);
+  if (LineIsOn(Config[0])) {
+    host_.SetInputText("corvanestartup");
+    interpreter_.ExecuteCommand();
+  }
+  host_.ShowConsole();
+  host_.SetStartTimer(false);
+}
+
+void Console::KeepConsoleOnTop() {
+  if (LineIsOff(Config[3])) host_.SetOnTopTimer(false);
+  host_.RaiseAboveForeground();
+}
+
+void Console::SaveLog() {
+  try {
+    host_.AppendOutput(" - Log Saved " + clock_.NowText());
+    const std::string path = programFolder_ + "\\System\\Logs\\log_" +
+                             FormatDateTime(clock_.Now(), "mmddyyyy_hhmmss") + ".txt";
+    TextFileWriter file(path);
+    file.WriteLine(host_.OutputText());
+    file.Close();
+    host_.MoveOutputCaretToEnd();
+  } catch (...) {
+    // A log that cannot be written is given up silently.
+  }
+}
+
+void Console::CloseConsole() {
+  SaveLog();
+  host_.EndProgram();
+}
+
+}  // namespace corvane

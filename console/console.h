@@ -1,0 +1,85 @@
+// The console program's own logic, apart from its windows: start-up, the
+// settings it applies, the log it saves and how it ends. The window it drives
+// is a ConsoleHost: the real Win32 window, or a test's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_window.h"
+#include "console/interpreter.h"
+#include "console/settings.h"
+#include "platform/datetime.h"
+
+namespace corvane {
+
+// What the console needs of its window beyond the interpreter's view.
+class ConsoleHost : public ConsoleWindow {
+ public:
+  virtual void CentreOnScreen() = 0;
+  virtual void ShowConsole() = 0;
+  virtual void HideConsole() = 0;
+  // Loads the splash window and shows it (modeless); its own timer later
+  // shows the console and closes it.
+  virtual void ShowSplash() = 0;
+  // Adds entries to the command dropdown, in order.
+  virtual void AddDropdownEntries(const std::vector<std::string>& entries) = 0;
+  // Makes the console window translucent at the level (0 clear, 255 opaque).
+  virtual bool TranslucentForm(std::uint8_t level) = 0;
+  virtual void SetStartTimer(bool enabled) = 0;  // Timerstart
+  virtual void SetOnTopTimer(bool enabled) = 0;  // Timerontop
+  // Makes the console topmost again when another window is in front.
+  virtual void RaiseAboveForeground() = 0;
+  // Ends the program at once: every window closes, no further event runs.
+  virtual void EndProgram() = 0;
+};
+
+// The 54 entries of the command dropdown, in order ("explorer" twice).
+const std::vector<std::string>& CommandWordList();
+
+inline constexpr const char* kWelcomeText = "Welcome To Corvane v.2.1";
+
+class Console {
+ public:
+  // programFolder: the folder of the program, without a trailing backslash.
+  Console(ConsoleHost& host, Clock& clock, std::string programFolder);
+
+  Interpreter& Interp() { return interpreter_; }
+  ConsoleHost& Host() { return host_; }
+  Clock& Time() { return clock_; }
+  const std::string& ProgramFolder() const { return programFolder_; }
+
+  // Start-up, when the console window loads.
+  void StartConsole();
+  // Reads config.cfg into ConfigLines, then arms the start-up timer.
+  void LoadConfig();
+  // The start-up timer's tick: runs once per start.
+  void ApplyStartupSettings();
+  // The keep-on-top timer's tick.
+  void KeepConsoleOnTop();
+  // Writes the output box, with a dated note, into a new log file.
+  void SaveLog();
+  // Every way the console window closes: a log, then the end.
+  void CloseConsole();
+
+  std::string ConfigPath() const;
+
+  // Shared state of the console window.
+  ConfigLines Config{};        // ConfigLines: as last read from config.cfg
+  std::string NewLine;         // CR LF once the console has started
+  int ScriptSourceMode = 0;    // 1 dialog, 2 typed path
+  std::uint8_t TranslucencyLevel = 0;
+
+ private:
+  void FinishStart();
+
+  ConsoleHost& host_;
+  Clock& clock_;
+  std::string programFolder_;
+  Interpreter interpreter_;
+  bool startupTickStarted_ = false;
+};
+
+}  // namespace corvane
