@@ -1,7 +1,9 @@
 #include "console/console.h"
 
+#include <cstring>
 #include <utility>
 
+#include "console/words.h"
 #include "platform/numbers.h"
 #include "platform/textfile.h"
 
@@ -24,11 +26,29 @@ const std::vector<std::string>& CommandWordList() {
   return words;
 }
 
-Console::Console(ConsoleHost& host, Clock& clock, std::string programFolder)
+Console::Console(ConsoleHost& host, OperatingSystem& os, Clock& clock, std::string programFolder)
     : host_(host),
+      os_(os),
       clock_(clock),
       programFolder_(std::move(programFolder)),
-      interpreter_(host, clock) {}
+      interpreter_(host, clock) {
+  InstallBuiltInWords(*this);
+}
+
+void RandomGenerator::Randomize(float seed) {
+  // The seed's bits go into the middle of the state; the rest is kept, so
+  // two seeds in the same instant still give different numbers.
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof seed);
+  std::memcpy(&bits, &seed, sizeof bits);
+  const std::uint32_t mixed = ((bits >> 16) ^ bits) & 0xFFFF;
+  state_ = (state_ & 0xFF0000FF) | (mixed << 8);
+}
+
+float RandomGenerator::Next() {
+  state_ = (state_ * 1140671485u + 12820163u) & 0xFFFFFF;
+  return static_cast<float>(state_) / 16777216.0f;
+}
 
 std::string Console::ConfigPath() const { return programFolder_ + "\\system\\config.cfg"; }
 

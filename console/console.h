@@ -10,6 +10,7 @@
 
 #include "console/console_window.h"
 #include "console/interpreter.h"
+#include "console/os_services.h"
 #include "console/settings.h"
 #include "platform/datetime.h"
 
@@ -34,6 +35,33 @@ class ConsoleHost : public ConsoleWindow {
   virtual void RaiseAboveForeground() = 0;
   // Ends the program at once: every window closes, no further event runs.
   virtual void EndProgram() = 0;
+
+  // The console window, as the operating system's calls take it.
+  virtual WindowHandle OwnerWindow() = 0;
+  // The window's background: red in the lowest byte, then green, then blue;
+  // with the top bit set, a system colour by its index.
+  virtual void SetBackColor(std::uint32_t colour) = 0;
+  // The larger layout: bigger input line, bold 18-point text.
+  virtual void FormDefMode() = 0;
+  // Loads the configuration window and shows it modeless, or brings it up.
+  virtual void ShowConfigWindow() = 0;
+};
+
+// Colours as the console names them.
+inline constexpr std::uint32_t Rgb(unsigned red, unsigned green, unsigned blue) {
+  return red | (green << 8) | (blue << 16);
+}
+inline constexpr std::uint32_t kSystemColourFlag = 0x80000000u;
+inline constexpr std::uint32_t kButtonFaceColour = kSystemColourFlag | 15;
+
+// The random generator of "randnum": re-seeded from the timer, then drawn.
+class RandomGenerator {
+ public:
+  void Randomize(float seed);
+  float Next();  // 0 <= r < 1
+
+ private:
+  std::uint32_t state_ = 0x50000;
 };
 
 // The 54 entries of the command dropdown, in order ("explorer" twice).
@@ -44,10 +72,11 @@ inline constexpr const char* kWelcomeText = "Welcome To Corvane v.2.1";
 class Console {
  public:
   // programFolder: the folder of the program, without a trailing backslash.
-  Console(ConsoleHost& host, Clock& clock, std::string programFolder);
+  Console(ConsoleHost& host, OperatingSystem& os, Clock& clock, std::string programFolder);
 
   Interpreter& Interp() { return interpreter_; }
   ConsoleHost& Host() { return host_; }
+  OperatingSystem& System() { return os_; }
   Clock& Time() { return clock_; }
   const std::string& ProgramFolder() const { return programFolder_; }
 
@@ -71,11 +100,14 @@ class Console {
   std::string NewLine;         // CR LF once the console has started
   int ScriptSourceMode = 0;    // 1 dialog, 2 typed path
   std::uint8_t TranslucencyLevel = 0;
+  std::string CachedOutput;    // set by "cache", appended by "uncache"
+  RandomGenerator Random;
 
  private:
   void FinishStart();
 
   ConsoleHost& host_;
+  OperatingSystem& os_;
   Clock& clock_;
   std::string programFolder_;
   Interpreter interpreter_;

@@ -30,11 +30,21 @@ void Interpreter::AddWord(std::string word, Action action) {
   words_.push_back({std::move(word), std::move(action)});
 }
 
-bool Interpreter::HasWord(const std::string& word) const {
-  for (const Word& w : words_) {
-    if (w.word == word) return true;
+void Interpreter::SetWordAction(const std::string& word, Action action) {
+  for (Word& w : words_) {
+    if (w.word == word) {
+      w.action = std::move(action);
+      return;
+    }
   }
-  return false;
+  AddWord(word, std::move(action));
+}
+
+std::vector<std::string> Interpreter::WordList() const {
+  std::vector<std::string> list;
+  list.reserve(words_.size());
+  for (const Word& w : words_) list.push_back(w.word);
+  return list;
 }
 
 bool& Interpreter::FlagAt(PendingPlace place) {

@@ -85,7 +85,9 @@ class Interpreter {
 
   // The built-in words, matched in table order against the lower-cased line.
   void AddWord(std::string word, Action action);
-  bool HasWord(const std::string& word) const;
+  // Gives a word its action (a word whose routine comes with a later window).
+  void SetWordAction(const std::string& word, Action action);
+  std::vector<std::string> WordList() const;
 
   int Depth() const { return depth_; }
 

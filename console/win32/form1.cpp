@@ -40,11 +40,11 @@ void RegisterFormClass(WNDPROC proc) {
   registered = true;
 }
 
-HFONT MakeFont(double points) {
+HFONT MakeFont(double points, bool bold = false) {
   HDC screen = GetDC(nullptr);
   const int height = -MulDiv(static_cast<int>(points * 100 + 0.5), GetDeviceCaps(screen, LOGPIXELSY), 7200);
   ReleaseDC(nullptr, screen);
-  return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+  return CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
 }
@@ -65,7 +65,7 @@ Form1* FromWindow(HWND hwnd) {
 
 Form1::Form1(std::string programFolder) {
   RegisterFormClass(&Form1::WindowProc);
-  console_ = std::make_unique<Console>(*this, clock_,
+  console_ = std::make_unique<Console>(*this, os_, clock_,
                                        programFolder.empty() ? ProgramFolder() : programFolder);
 
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -119,6 +119,8 @@ Form1::~Form1() {
     if (bitmap != nullptr) DeleteObject(bitmap);
   }
   if (boxFont_ != nullptr) DeleteObject(boxFont_);
+  if (largeFont_ != nullptr) DeleteObject(largeFont_);
+  if (backBrush_ != nullptr) DeleteObject(backBrush_);
   if (controlFont_ != nullptr) DeleteObject(controlFont_);
 }
 
@@ -241,6 +243,14 @@ LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       HandleFormKeyDown(static_cast<int>(wParam));
       return 0;
+    case WM_ERASEBKGND:
+      if (backBrush_ != nullptr) {
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, backBrush_);
+        return 1;
+      }
+      break;
     case WM_CLOSE:
       // Every way of closing the console: close box, system menu, skin.
       console_->CloseConsole();
@@ -255,8 +265,9 @@ LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       text1_ = text2_ = text3_ = label1_ = combo1_ = nullptr;
       return 0;
     default:
-      return DefWindowProcA(hwnd_, msg, wParam, lParam);
+      break;
   }
+  return DefWindowProcA(hwnd_, msg, wParam, lParam);
 }
 
 void Form1::OnCommand(int id, int code) {
@@ -571,6 +582,32 @@ void Form1::EndProgram() {
   }
   // At once: no further event of any window runs.
   ExitProcess(0);
+}
+
+void Form1::SetBackColor(std::uint32_t colour) {
+  if (backBrush_ != nullptr) DeleteObject(backBrush_);
+  backBrush_ = nullptr;
+  if (colour & kSystemColourFlag) {
+    backBrush_ = CreateSolidBrush(GetSysColor(static_cast<int>(colour & 0xFF)));
+  } else {
+    backBrush_ = CreateSolidBrush(static_cast<COLORREF>(colour & 0xFFFFFF));
+  }
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Form1::FormDefMode() {
+  if (largeFont_ == nullptr) largeFont_ = MakeFont(18, true);
+  const auto size = [](HWND hwnd, int widthTwips, int heightTwips) {
+    SetWindowPos(hwnd, nullptr, 0, 0, Px(widthTwips), Px(heightTwips),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  size(hwnd_, 7065, 3045);
+  size(text2_, 6975, 1575);
+  size(text1_, 5415, 645);
+  SendMessageA(text1_, WM_SETFONT, reinterpret_cast<WPARAM>(largeFont_), TRUE);
+  SendMessageA(text2_, WM_SETFONT, reinterpret_cast<WPARAM>(largeFont_), TRUE);
+  SetWindowPos(commands_[0], nullptr, Px(5520), Px(1680), Px(1455), Px(615),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form1::ShowConfigWindow() {

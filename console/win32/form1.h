@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/interpreter.h"
+#include "console/win32/os_services_win.h"
 #include "platform/win32/clock_win.h"
 #include "platform/win32/events.h"
 #include "platform/win32/timer.h"
@@ -43,9 +44,6 @@ class Form1 : public ConsoleHost {
   Interpreter& Interp() { return console_->Interp(); }
   void ExecuteCommand() { console_->Interp().ExecuteCommand(); }
 
-  // The configuration window, loaded and shown modeless (or brought to the
-  // front when it is open already).
-  void ShowConfigWindow();
   Form7* ConfigWindow() const { return form7_.get(); }
   Splash* SplashWindow() const { return splash_.get(); }
   void UnloadSplash();
@@ -102,6 +100,10 @@ class Form1 : public ConsoleHost {
   void SetOnTopTimer(bool enabled) override;
   void RaiseAboveForeground() override;
   void EndProgram() override;
+  WindowHandle OwnerWindow() override { return hwnd_; }
+  void SetBackColor(std::uint32_t colour) override;
+  void FormDefMode() override;
+  void ShowConfigWindow() override;
 
   // Bring the controls up to date with what the console wrote to them.
   void FlushOutput();
@@ -126,6 +128,8 @@ class Form1 : public ConsoleHost {
   std::array<HBITMAP, 9> digitBitmaps_{};
   HFONT boxFont_ = nullptr;
   HFONT controlFont_ = nullptr;
+  HFONT largeFont_ = nullptr;  // the larger layout's bold 18 points
+  HBRUSH backBrush_ = nullptr;  // null: the button face
   WNDPROC text1OldProc_ = nullptr;
 
   // Appends wait here and reach the box together, so that a run of lines
@@ -148,6 +152,7 @@ class Form1 : public ConsoleHost {
   std::string status_;
 
   SystemClock clock_;
+  WindowsServices os_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<Form7> form7_;
   std::unique_ptr<Splash> splash_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/native/fake_console_window.h"
+#include "tests/native/recording_os.h"
 
 namespace corvane {
 namespace {
@@ -46,11 +47,12 @@ class ConsoleTest : public ::testing::Test {
 
   fs::path folder;
   FakeConsoleWindow window;
+  testing::RecordingOperatingSystem os;
   FixedClock clock;
   std::unique_ptr<Console> console;
 
   Console& Make() {
-    console = std::make_unique<Console>(window, clock, folder.string());
+    console = std::make_unique<Console>(window, os, clock, folder.string());
     return *console;
   }
 };

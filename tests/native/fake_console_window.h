@@ -2,6 +2,7 @@
 // lets a test run code where the window would process its events.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,14 @@ class FakeConsoleWindow : public ConsoleHost {
     onTopTimer = enabled;
   }
   void RaiseAboveForeground() override { calls.push_back("RaiseAboveForeground"); }
+  WindowHandle OwnerWindow() override { return reinterpret_cast<WindowHandle>(0x590); }
+  void SetBackColor(std::uint32_t colour) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "BackColor %08X", static_cast<unsigned>(colour));
+    calls.push_back(text);
+  }
+  void FormDefMode() override { calls.push_back("FormDefMode"); }
+  void ShowConfigWindow() override { calls.push_back("ShowConfigWindow"); }
   void EndProgram() override {
     calls.push_back("EndProgram");
     ended = true;

@@ -74,19 +74,19 @@ TEST_F(Form1Test, EscStopsTheConsoleAndBackquoteWakesItWithoutTyping) {
   // The injected Tab is handled after the handler gave the focus back.
   EXPECT_EQ(GetFocus(), form.Command(1));
 
-  TypeAndEnter("clock");
+  TypeAndEnter("foo");
   Pump(50);
   EXPECT_EQ(form.OutputText(), "");
-  EXPECT_EQ(ShownInput(), "clock");
+  EXPECT_EQ(ShownInput(), "foo");
 
   SetFocus(form.Text1());
   PostMessageA(form.Text1(), WM_CHAR, '`', 0x00290001);
   Pump(50);
   EXPECT_TRUE(form.Interp().ConsoleActive);
-  EXPECT_EQ(ShownInput(), "clock");  // the backquote never lands in the line
+  EXPECT_EQ(ShownInput(), "foo");  // the backquote never lands in the line
 
-  TypeAndEnter("clock");
-  ASSERT_TRUE(PumpUntil([&] { return form.OutputText() == "\r\n - clock(Unknown Command)"; }));
+  TypeAndEnter("foo");
+  ASSERT_TRUE(PumpUntil([&] { return form.OutputText() == "\r\n - foo(Unknown Command)"; }));
 }
 
 TEST_F(Form1Test, OrdinaryCharactersReachTheInputLine) {
@@ -129,9 +129,11 @@ TEST_F(Form1Test, ButtonsAndDigitKeysEnterTheirLines) {
     SetWindowTextA(form.Text1(), "half a li");
     SendMessageA(form.Handle(), WM_COMMAND,
                  MAKEWPARAM(GetDlgCtrlID(c.control), c.notify), reinterpret_cast<LPARAM>(c.control));
-    EXPECT_EQ(form.OutputText(), "\r\n - " + c.line + "(Unknown Command)") << c.line;
+    EXPECT_EQ(form.OutputText().rfind("\r\n - " + c.line, 0), 0u) << form.OutputText();
     EXPECT_EQ(form.Interp().LastCommand, c.line);
   }
+  // No word is a digit: a digit key alone is an unknown line.
+  EXPECT_EQ(form.OutputText(), "\r\n - 9(Unknown Command)");
 }
 
 TEST_F(Form1Test, TipsAndConfigAppendNothingAndKeepTheLine) {
@@ -144,12 +146,12 @@ TEST_F(Form1Test, TipsAndConfigAppendNothingAndKeepTheLine) {
 }
 
 TEST_F(Form1Test, DropdownEntryRunsAsTypedAndFocusesTheInputLine) {
-  SendMessageA(form.Combo1(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("clock"));
+  SendMessageA(form.Combo1(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("ptk"));
   SendMessageA(form.Combo1(), CB_SETCURSEL, 0, 0);
   SetFocus(form.Command(1));
   SendMessageA(form.Handle(), WM_COMMAND, MAKEWPARAM(IDC_COMBO1, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(form.Combo1()));
-  EXPECT_EQ(form.OutputText(), "\r\n - clock(Unknown Command)");
+  EXPECT_EQ(form.OutputText(), "\r\n - ptk - Punish teht damn tker!");
   EXPECT_EQ(GetFocus(), form.Text1());
 }
 

@@ -146,9 +146,20 @@ TEST_F(StartupTest, ConfigWindowSavesFourLinesAndAppliesTranslucencyAtOnce) {
   EXPECT_EQ(config->Handle(), nullptr);
   EXPECT_FALSE(IsWindow(window));
 
-  // The ticked "run when the computer starts" posts its word to the console.
+  // The ticked "run when the computer starts" posts its word to the console,
+  // which writes the Run value (removed again: this is Wine's registry).
   ASSERT_TRUE(PumpUntil([&] { return !f.cclick.Enabled(); }));
-  EXPECT_EQ(f.OutputText(), "Welcome To Corvane v.2.1\r\n - runonstartup(Unknown Command)");
+  EXPECT_EQ(f.OutputText(), "Welcome To Corvane v.2.1\r\n - runonstartup");
+  HKEY run = nullptr;
+  ASSERT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", &run),
+            ERROR_SUCCESS);
+  char value[MAX_PATH * 2] = {};
+  DWORD size = sizeof value;
+  EXPECT_EQ(RegQueryValueExA(run, "Corvane", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
+            ERROR_SUCCESS);
+  EXPECT_NE(std::string(value).find("Corvane.exe"), std::string::npos) << value;
+  RegDeleteValueA(run, "Corvane");
+  RegCloseKey(run);
 
   // Opened again, the window shows what was saved; its close box saves nothing.
   f.ShowConfigWindow();
