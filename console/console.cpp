@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "console/second_stages.h"
 #include "console/words.h"
 #include "platform/numbers.h"
 #include "platform/textfile.h"
@@ -33,6 +34,7 @@ Console::Console(ConsoleHost& host, OperatingSystem& os, Clock& clock, std::stri
       programFolder_(std::move(programFolder)),
       interpreter_(host, clock) {
   InstallBuiltInWords(*this);
+  InstallSecondStages(*this);
 }
 
 void RandomGenerator::Randomize(float seed) {
