@@ -114,19 +114,27 @@ LRESULT Subclass_Stub(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPAR
   }
 
   key.back() = '#';
-  MISubclass* client = nullptr;
   for (long n = 1; n <= count; ++n) {
-    client = static_cast<MISubclass*>(GetPropA(hwnd, (key + NumberText(n)).c_str()));
+    MISubclass* client = static_cast<MISubclass*>(GetPropA(hwnd, (key + NumberText(n)).c_str()));
     if (client == nullptr) continue;
     g_stubSlots[slot].message = msg;
     if (n == 1 && (AskResponse(client) & 2) != 0) {
       result = CallWindowProcA(previous, hwnd, msg, wParam, lParam);
       calledPrevious = true;
+      // The window's own handling may have detached the client, which may
+      // then be gone already.
+      client = static_cast<MISubclass*>(GetPropA(hwnd, (key + NumberText(n)).c_str()));
+      if (client == nullptr) continue;
     }
     result = CallClient(client, hwnd, msg, wParam, lParam);
   }
-  if (!calledPrevious && client != nullptr && (AskResponse(client) & 1) != 0) {
-    result = CallWindowProcA(previous, hwnd, msg, wParam, lParam);
+  if (!calledPrevious) {
+    // The last slot as it stands now: a client that detached while it
+    // handled the message may already be gone and is not asked again.
+    MISubclass* last = static_cast<MISubclass*>(GetPropA(hwnd, (key + NumberText(count)).c_str()));
+    if (last != nullptr && (AskResponse(last) & 1) != 0) {
+      result = CallWindowProcA(previous, hwnd, msg, wParam, lParam);
+    }
   }
   return result;
 }

@@ -25,8 +25,6 @@ HDC CreateDisplayDC() { return CreateDCA("Display", nullptr, nullptr, nullptr); 
 
 }  // namespace
 
-cNeoClass::~cNeoClass() { Release_All(); }
-
 // ------------------------------------------------------------------- surfaces
 
 void cNeoClass::Init_Surfaces() {
@@ -182,7 +180,20 @@ void cNeoClass::Release_All() {
     if (row[kKindObject] != nullptr) DeleteObject(row[kKindObject]);
     if (row[kKindBitmap] != nullptr) DeleteObject(row[kKindBitmap]);
   }
+  // The pictures, the image list and the form stay their owner's; the
+  // engine only lets go of them.
+  m_PicCaption.reset();
+  m_PicBorders.reset();
+  m_ICaption.reset();
+  m_IBorders.reset();
+  m_ICBoxMin.reset();
+  m_ICBoxMax.reset();
+  m_ICBoxRst.reset();
+  m_ICBoxCls.reset();
   m_HandleKeys.reset();
+  m_ICommand.reset();
+  m_ImlRef.reset();
+  m_Form.reset();
   m_Handles.clear();
   m_Handles.shrink_to_fit();
   // The surfaces' DCs and bitmaps are gone: forget them, so that no later

@@ -1,27 +1,195 @@
 // The skin engine. It paints a window's caption bar, frame and caption
-// buttons from pictures, composing them in off-screen surfaces.
+// buttons from pictures, composing them in off-screen surfaces, and takes
+// part in the window's message handling through the subclassing engine.
+//
+// Own an engine through std::shared_ptr: while it handles a message it keeps
+// itself alive, so that releasing it from inside that handling (a skin change
+// during a drag) ends it only when the handling is over.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "skin/mgsubclass.h"
+#include "skin/misubclass.h"
 #include "skin/picture.h"
+#include "skin/skinned_form.h"
 
 namespace corvane::skin {
 
-class cNeoClass {
+class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoClass> {
  public:
   cNeoClass() = default;
-  ~cNeoClass();
+  ~cNeoClass() override;  // On_Terminate
   cNeoClass(const cNeoClass&) = delete;
   cNeoClass& operator=(const cNeoClass&) = delete;
 
+  // Configuration. Nothing takes effect before the next Attach.
+  std::optional<Picture> p_ICaption() const { return m_ICaption; }
+  void p_ICaption(std::optional<Picture> value) { m_ICaption = value; }
+  std::optional<Picture> p_IBorders() const { return m_IBorders; }
+  void p_IBorders(std::optional<Picture> value) { m_IBorders = value; }
+  std::optional<Picture> p_ICBoxMin() const { return m_ICBoxMin; }
+  void p_ICBoxMin(std::optional<Picture> value) { m_ICBoxMin = value; }
+  std::optional<Picture> p_ICBoxMax() const { return m_ICBoxMax; }
+  void p_ICBoxMax(std::optional<Picture> value) { m_ICBoxMax = value; }
+  std::optional<Picture> p_ICBoxRst() const { return m_ICBoxRst; }
+  void p_ICBoxRst(std::optional<Picture> value) { m_ICBoxRst = value; }
+  std::optional<Picture> p_ICBoxCls() const { return m_ICBoxCls; }
+  void p_ICBoxCls(std::optional<Picture> value) { m_ICBoxCls = value; }
+  std::optional<Picture> p_ICommand() const { return m_ICommand; }
+  void p_ICommand(std::optional<Picture> value) { m_ICommand = value; }
+  bool p_SkinCommand() const { return m_SkinCommand; }
+  void p_SkinCommand(const bool& value) { m_SkinCommand = value; }
+  COLORREF p_CmdFntClr() const { return m_CmdFntClr; }
+  void p_CmdFntClr(COLORREF value) { m_CmdFntClr = value; }
+  std::int32_t p_ActiveRight() const { return m_ActiveRight; }
+  void p_ActiveRight(std::int32_t value) { m_ActiveRight = value; }
+  bool p_BorderHasInactive() const { return m_BorderHasInactive; }
+  void p_BorderHasInactive(bool value) { m_BorderHasInactive = value; }
+  std::int32_t p_BottomBorderHeight() const { return m_BottomBorderHeight; }
+  void p_BottomBorderHeight(std::int32_t value) { m_BottomBorderHeight = value; }
+  std::int32_t p_ButtonOffsetX() const { return m_ButtonOffsetX; }
+  void p_ButtonOffsetX(std::int32_t value) { m_ButtonOffsetX = value; }
+  std::int32_t p_ButtonOffsetY() const { return m_ButtonOffsetY; }
+  void p_ButtonOffsetY(std::int32_t value) { m_ButtonOffsetY = value; }
+  bool p_ControlHasInactive() const { return m_ControlHasInactive; }
+  void p_ControlHasInactive(bool value) { m_ControlHasInactive = value; }
+  bool p_ControlButtonPosition() const { return m_ControlButtonPosition; }
+  void p_ControlButtonPosition(bool value) { m_ControlButtonPosition = value; }
+  std::int32_t p_LeftEnd() const { return m_LeftEnd; }
+  void p_LeftEnd(std::int32_t value) { m_LeftEnd = value; }
+  std::int32_t p_Offset() const { return m_Offset; }
+  void p_Offset(std::int32_t value) { m_Offset = value; }
+  bool p_SkinForm() const { return m_SkinForm; }
+  void p_SkinForm(bool value) { m_SkinForm = value; }
+  std::int32_t p_TopBorderHeight() const { return m_TopBorderHeight; }
+  void p_TopBorderHeight(std::int32_t value) { m_TopBorderHeight = value; }
+  std::optional<ImageList> p_ImlRef() const { return m_ImlRef; }
+  void p_ImlRef(std::optional<ImageList> value) { m_ImlRef = std::move(value); }
+
+  // Skins the form; reports no error.
+  void Attach(const SkinnedForm& mFrm);
+  void Window_Detach();
+  // Repaints skinned command buttons.
+  void Command_Spoke(HWND lHwnd, std::int32_t lState, bool bPntAll);
+
+  // MISubclass.
+  long MsgResponse() const override { return MISubclass_MsgResponse(); }
+  void MsgResponse(long value) override { MISubclass_MsgResponse(value); }
+  LRESULT WindowProc(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam) override {
+    return MISubclass_WindowProc(hWnd, iMsg, wParam, lParam);
+  }
+
  private:
   friend struct cNeoClassTestAccess;
+
+  // ------------------------------------------------------ message handling
+  long MISubclass_MsgResponse() const;
+  void MISubclass_MsgResponse(long /*value*/) {}
+  LRESULT MISubclass_WindowProc(HWND lHwnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
+  void Handle_Message(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+  static long Response_For(UINT message);
+  LRESULT Call_OldProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+  void Repaint_Frame(HWND h);
+  LRESULT Set_Cursor(HWND lHwnd, WPARAM wParam, LPARAM lParam);
+  LRESULT Button_Down(HWND lHwnd, LPARAM lParam);
+  void Calc_Size(HWND h, LPARAM lParam);
+
+  // ------------------------------------------- window table and subclassing
+  // One row of the window table; a default row is an empty one.
+  struct WindowRow {
+    std::string type;                  // "Form" or "CommandButton"
+    std::string name;
+    std::optional<std::int16_t> index; // within a control array
+    HWND handle = nullptr;
+    std::int32_t row = 0;
+    HDC stripDC = nullptr;             // the button's state strip
+    std::int32_t stripW = 0;
+    std::int32_t stripH = 0;
+  };
+
+  // The engine's client for one subclassed window. The subclassing engine
+  // asks its client for the answer without naming the window; each window's
+  // client reads the message from that window's own subclasser, so the
+  // answer belongs to the message being dispatched even when the messages
+  // of several windows interleave.
+  class WindowClient final : public MISubclass {
+   public:
+    WindowClient(cNeoClass& engine, const MGSubclass& subclasser)
+        : engine_(engine), subclasser_(subclasser) {}
+    long MsgResponse() const override { return Response_For(subclasser_.p_CurrentMessage()); }
+    LRESULT WindowProc(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam) override {
+      return engine_.MISubclass_WindowProc(hWnd, iMsg, wParam, lParam);
+    }
+
+   private:
+    cNeoClass& engine_;
+    const MGSubclass& subclasser_;
+  };
+  struct Subclasser {
+    std::unique_ptr<MGSubclass> engine;
+    std::unique_ptr<WindowClient> client;
+  };
+
+  void Init_Windows();
+  std::int32_t Count_Controls();
+  void Reset_Subclassers();
+  void Build_WindowTable();
+  void Subclass_All();
+  void Add_Subclasser(std::int32_t row);
+  std::vector<UINT> Get_MessageList(HWND h) const;
+  void Subclass_Window(HWND h);
+  void Unsubclass_All();
+  void Unsubclass_Window(HWND h);
+  void Free_Subclasser(std::int32_t row);
+  std::string Get_WinType(HWND h) const;
+  std::string Get_WinName(HWND h) const;
+  std::int32_t Get_WinIndex(HWND h) const;
+  std::int32_t Get_WinRow(HWND h) const;
+  HWND Get_RowHwnd(std::int32_t row) const;
+  std::int32_t Row_Of(HWND h) const;                 // through the window index; 0 when absent
+  const WindowRow& Row_At(std::int32_t row) const;   // an empty row outside the table
+  MGSubclass* Subclasser_At(std::int32_t row) const;
+
+  // ------------------------------------------------------ private accessors
+  bool Get_Active() const { return m_bActive; }
+  bool Has_SysMenu() const;
+  bool Has_SizeBorder() const;
+  void Set_Form(const SkinnedForm& form) { m_Form = form; }
+
+  // ---------------- places that frame painting, caption buttons, geometry
+  // and skinned command buttons fill
+  void Calc_MinMax() {}
+  void Read_FormIcon() {}
+  void Paint_Frame(HDC /*hDC*/, const RECT& /*rect*/) {}
+  void Draw_CaptionText(HDC /*hDC*/) {}
+  void Draw_CaptionIcon(HDC /*hDC*/) {}
+  bool Caption_ButtonDown() { return false; }
+  void Caption_ButtonUp() {}
+  bool Caption_ButtonHover() { return false; }
+  void Reset_CaptionButtons() {}
+  std::int32_t Left_Inset() const { return m_LeftInset; }
+  std::int32_t Caption_Inset() const { return m_CaptionInset; }
+  std::int32_t Right_Inset() const { return m_RightInset; }
+  std::int32_t Bottom_Inset() const { return m_BottomInset; }
+  std::int32_t Hit_Test() const { return HTCLIENT; }
+  void Drag_Window() {}
+  void Track_MouseLeave(HWND /*h*/) {}
+
+  // Small routines of frame painting and geometry that attaching relies on.
+  void Redraw_All(HWND h) const;
+  void Refresh_Frame(const SkinnedForm& form) const;
+  void Post_SysCommand(WPARAM command) const;
+  static bool Is_Exported(const char* function, const char* module);
+  static bool Is_MDIChild(HWND h);
 
   // Surfaces: memory DCs, each with one bitmap of its own selected. A
   // surface only grows; its pixels are undefined after it grew.
@@ -53,6 +221,61 @@ class cNeoClass {
   void ClearHandle(const std::string& key, int kind);
   void CheckSurface(int i) const;
 
+  // ------------------------------------------------------------ properties
+  std::optional<Picture> m_ICaption, m_IBorders, m_ICBoxMin, m_ICBoxMax, m_ICBoxRst, m_ICBoxCls,
+      m_ICommand;
+  std::optional<ImageList> m_ImlRef;
+  bool m_SkinCommand = false;
+  COLORREF m_CmdFntClr = 0;
+  std::int32_t m_ActiveRight = 0;
+  bool m_BorderHasInactive = false;
+  std::int32_t m_BottomBorderHeight = 0;
+  std::int32_t m_ButtonOffsetX = 0;
+  std::int32_t m_ButtonOffsetY = 0;
+  bool m_ControlHasInactive = false;
+  bool m_ControlButtonPosition = false;
+  std::int32_t m_LeftEnd = 0;
+  std::int32_t m_Offset = 0;
+  bool m_SkinForm = false;
+  std::int32_t m_TopBorderHeight = 0;
+
+  // ----------------------------------------------------- filled by Attach
+  std::optional<SkinnedForm> m_Form;
+  HWND m_hWnd = nullptr;
+  std::optional<Picture> m_PicCaption, m_PicBorders;
+  bool m_bActive = false;
+  bool m_bHasSysMenu = false;
+  bool m_bSizable = false;
+  bool m_bMDIChild = false;
+  bool m_bUserTrack = false;
+  std::int32_t m_ButtonW = 0;
+  std::int32_t m_ButtonH = 0;
+  std::int32_t m_CaptionW = 0;
+  std::int32_t m_TileW = 0;
+  std::int32_t m_TileW2 = 0;
+  std::int32_t m_CaptionMetric = 0;
+  std::int32_t m_LeftInset = 0;
+  std::int32_t m_RightInset = 0;
+  std::int32_t m_BottomInset = 0;
+  std::int32_t m_CaptionInset = 0;
+
+  // ------------------------------------------- window table and subclassers
+  std::optional<std::vector<WindowRow>> m_WindowTable;
+  // Handle text -> row, one entry per filled row in row order.
+  std::optional<std::vector<std::pair<std::string, std::int32_t>>> m_WindowIndex;
+  std::vector<Subclasser> m_Subclassers;
+
+  // ------------------------------------------------------ message handling
+  std::int32_t m_CurRow = 0;
+  std::int32_t m_HitCode = 0;
+  MINMAXINFO m_MinMax{};
+  bool m_bButtonsDirty = false;
+  bool m_bTrackingCmd = false;
+  std::int32_t NudgeX = 0;
+  std::int32_t NudgeY = 0;
+  bool m_bInSetCursor = false;
+
+  // -------------------------------------------------------------- surfaces
   std::vector<HDC> m_SurfDC;
   std::vector<int> m_SurfW;
   std::vector<int> m_SurfH;

@@ -4,12 +4,20 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace corvane::skin {
 
 struct Picture {
   HBITMAP handle = nullptr;
   int width = 0;
   int height = 0;
+};
+
+// A list of 16 x 16 icons; image number n (from 1) is icons[n - 1]. The icons
+// belong to whoever loaded them.
+struct ImageList {
+  std::vector<HICON> icons;
 };
 
 }  // namespace corvane::skin

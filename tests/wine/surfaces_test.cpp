@@ -11,38 +11,9 @@
 
 #include "platform/runtime_error.h"
 #include "skin/picture.h"
+#include "tests/wine/neoclass_test_access.h"
 
 namespace corvane::skin {
-
-// Reaches the engine's private surface and handle-table routines.
-struct cNeoClassTestAccess {
-  explicit cNeoClassTestAccess(cNeoClass& engine) : e(engine) {}
-  cNeoClass& e;
-
-  void Init_Surfaces() { e.Init_Surfaces(); }
-  int Add_Surface() { return e.Add_Surface(); }
-  HDC Surface_DC(int i) { return e.Surface_DC(i); }
-  int Surface_Width(int i, int w) { return e.Surface_Width(i, w); }
-  int Surface_Height(int i, int h) { return e.Surface_Height(i, h); }
-  void Load_Surface(const Picture& picture, int i) { e.Load_Surface(picture, i); }
-  void Release_Surface(int i) { e.Release_Surface(i); }
-  void Init_HandleTable() { e.Init_HandleTable(); }
-  void Store_Handle(const std::string& key, HGDIOBJ handle, int kind) { e.Store_Handle(key, handle, kind); }
-  HGDIOBJ Handle_Bitmap(const std::string& key) { return e.Handle_Bitmap(key); }
-  void Release_All() { e.Release_All(); }
-
-  bool HasKeyIndex() const { return e.m_HandleKeys.has_value(); }
-  std::size_t TableRows() const { return e.m_Handles.size(); }
-  // The key index in its order, each key with its row.
-  std::vector<std::pair<std::string, int>> Keys() const {
-    std::vector<std::pair<std::string, int>> keys;
-    if (e.m_HandleKeys) {
-      for (const auto& entry : *e.m_HandleKeys) keys.emplace_back(entry.key, entry.row);
-    }
-    return keys;
-  }
-  HGDIOBJ Cell(int row, int kind) const { return e.m_Handles.at(row).at(kind); }
-};
 
 namespace {
 

@@ -1,0 +1,143 @@
+// The skin engine: attaching to a form, detaching and the teardown.
+#include <cmath>
+#include <exception>
+
+#include "skin/neoclass.h"
+
+namespace corvane::skin {
+
+namespace {
+
+// Attaching reports no error: a step that fails leaves what it would have
+// set as it was, and the next step runs.
+template <typename Step>
+void Try(Step step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+  }
+}
+
+std::optional<BITMAP> Measure(const std::optional<Picture>& picture) {
+  BITMAP measured{};
+  if (!picture || picture->handle == nullptr) return std::nullopt;
+  if (GetObjectA(picture->handle, sizeof measured, &measured) == 0) return std::nullopt;
+  return measured;
+}
+
+std::int32_t CellWidth(LONG width, int cells) {
+  return static_cast<std::int32_t>(std::lround(static_cast<double>(width) / cells));
+}
+
+}  // namespace
+
+cNeoClass::~cNeoClass() { Window_Detach(); }
+
+void cNeoClass::Attach(const SkinnedForm& mFrm) {
+  if (mFrm.handle == m_hWnd) Try([&] { Window_Detach(); });
+  Set_Form(mFrm);
+  m_hWnd = mFrm.handle;
+  Try([&] { Calc_MinMax(); });
+  Try([&] { Read_FormIcon(); });
+  Init_HandleTable();
+  Init_Surfaces();
+  m_bUserTrack = Is_Exported("TrackMouseEvent", "User32");
+
+  if (m_SkinForm) {
+    if (!m_IBorders || !m_ICaption || !m_ICBoxMin || !m_ICBoxMax || !m_ICBoxRst || !m_ICBoxCls) {
+      return;  // the window keeps its own frame
+    }
+    m_LeftInset = GetSystemMetrics(SM_CXFRAME);
+    m_RightInset = m_LeftInset;
+    m_CaptionMetric = GetSystemMetrics(SM_CYCAPTION);
+    m_CaptionInset = m_CaptionMetric + GetSystemMetrics(SM_CYFRAME);
+    m_BottomInset = GetSystemMetrics(SM_CYFRAME);
+
+    Try([&] {
+      Load_Surface(*m_ICaption, 0);
+      Load_Surface(*m_IBorders, Add_Surface());
+      Add_Surface();  // the two work surfaces stay empty until painted
+      Add_Surface();
+      for (const auto* strip : {&m_ICBoxMin, &m_ICBoxMax, &m_ICBoxRst, &m_ICBoxCls}) {
+        Load_Surface(**strip, Add_Surface());
+      }
+    });
+
+    m_PicCaption = m_ICaption;
+    m_PicBorders = m_IBorders;
+    m_bHasSysMenu = Has_SysMenu();
+    m_bSizable = Has_SizeBorder();
+    m_bMDIChild = Is_MDIChild(m_hWnd);
+  }
+
+  if (const auto strip = Measure(m_ICBoxMin)) {
+    m_ButtonW = CellWidth(strip->bmWidth, 3);
+    m_ButtonH = strip->bmHeight;
+  }
+  if (const auto caption = Measure(m_ICaption)) m_CaptionW = caption->bmWidth;
+  if (const auto borders = Measure(m_IBorders)) {
+    m_TileW = CellWidth(borders->bmWidth, 7);
+    m_TileW2 = m_TileW;
+  }
+
+  if (m_SkinCommand && !m_ICommand) m_SkinCommand = false;
+
+  if (m_SkinCommand || m_SkinForm) Try([&] { Init_Windows(); });
+
+  SetForegroundWindow(m_hWnd);
+  SetFocus(m_hWnd);
+  SendMessageA(m_hWnd, WM_NCACTIVATE, 1, 0);
+  RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+  if (m_Form) Refresh_Frame(*m_Form);
+}
+
+void cNeoClass::Window_Detach() {
+  Unsubclass_All();
+  m_WindowIndex.reset();
+  Release_All();
+}
+
+void cNeoClass::Command_Spoke(HWND /*lHwnd*/, std::int32_t /*lState*/, bool /*bPntAll*/) {}
+
+bool cNeoClass::Has_SysMenu() const { return (GetWindowLongA(m_hWnd, GWL_STYLE) & WS_SYSMENU) != 0; }
+
+bool cNeoClass::Has_SizeBorder() const {
+  return (GetWindowLongA(m_hWnd, GWL_STYLE) & WS_THICKFRAME) != 0;
+}
+
+void cNeoClass::Redraw_All(HWND h) const {
+  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void cNeoClass::Refresh_Frame(const SkinnedForm& form) const {
+  // The form's own immediate repaint, then Windows asks for the frame size
+  // again and paints the frame.
+  InvalidateRect(form.handle, nullptr, TRUE);
+  UpdateWindow(form.handle);
+  SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+}
+
+void cNeoClass::Post_SysCommand(WPARAM command) const { PostMessageA(m_hWnd, WM_SYSCOMMAND, command, 0); }
+
+bool cNeoClass::Is_Exported(const char* function, const char* module) {
+  HMODULE handle = GetModuleHandleA(module);
+  bool loadedHere = false;
+  if (handle == nullptr) {
+    handle = LoadLibraryA(module);
+    loadedHere = handle != nullptr;
+  }
+  if (handle == nullptr) return false;
+  const bool exported = GetProcAddress(handle, function) != nullptr;
+  if (loadedHere) FreeLibrary(handle);
+  return exported;
+}
+
+bool cNeoClass::Is_MDIChild(HWND h) {
+  HWND parent = GetParent(h);
+  char name[260] = {};
+  if (parent != nullptr) GetClassNameA(parent, name, 259);
+  return name[0] != '\0' && std::string(name) == "MDIClient";
+}
+
+}  // namespace corvane::skin

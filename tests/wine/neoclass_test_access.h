@@ -1,0 +1,97 @@
+// Reaches the skin engine's private members from the tests.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "skin/neoclass.h"
+
+namespace corvane::skin {
+
+struct cNeoClassTestAccess {
+  explicit cNeoClassTestAccess(cNeoClass& engine) : e(engine) {}
+  cNeoClass& e;
+
+  // Surfaces and handle table.
+  void Init_Surfaces() { e.Init_Surfaces(); }
+  int Add_Surface() { return e.Add_Surface(); }
+  HDC Surface_DC(int i) { return e.Surface_DC(i); }
+  int Surface_Width(int i, int w) { return e.Surface_Width(i, w); }
+  int Surface_Height(int i, int h) { return e.Surface_Height(i, h); }
+  void Load_Surface(const Picture& picture, int i) { e.Load_Surface(picture, i); }
+  void Release_Surface(int i) { e.Release_Surface(i); }
+  void Init_HandleTable() { e.Init_HandleTable(); }
+  void Store_Handle(const std::string& key, HGDIOBJ handle, int kind) { e.Store_Handle(key, handle, kind); }
+  HGDIOBJ Handle_Bitmap(const std::string& key) { return e.Handle_Bitmap(key); }
+  void Release_All() { e.Release_All(); }
+  std::size_t SurfaceCount() const { return e.m_SurfDC.size(); }
+
+  bool HasKeyIndex() const { return e.m_HandleKeys.has_value(); }
+  std::size_t TableRows() const { return e.m_Handles.size(); }
+  // The key index in its order, each key with its row.
+  std::vector<std::pair<std::string, int>> Keys() const {
+    std::vector<std::pair<std::string, int>> keys;
+    if (e.m_HandleKeys) {
+      for (const auto& entry : *e.m_HandleKeys) keys.emplace_back(entry.key, entry.row);
+    }
+    return keys;
+  }
+  HGDIOBJ Cell(int row, int kind) const { return e.m_Handles.at(row).at(kind); }
+
+  // Fields that attaching fills.
+  HWND hWnd() const { return e.m_hWnd; }
+  bool HasForm() const { return e.m_Form.has_value(); }
+  bool HasPicCaption() const { return e.m_PicCaption.has_value(); }
+  std::int32_t ButtonW() const { return e.m_ButtonW; }
+  std::int32_t ButtonH() const { return e.m_ButtonH; }
+  std::int32_t CaptionW() const { return e.m_CaptionW; }
+  std::int32_t TileW() const { return e.m_TileW; }
+  std::int32_t TileW2() const { return e.m_TileW2; }
+  bool Active() const { return e.m_bActive; }
+  bool Sizable() const { return e.m_bSizable; }
+  bool HasSysMenu() const { return e.m_bHasSysMenu; }
+  bool& MDIChild() { return e.m_bMDIChild; }
+  std::int32_t LeftInset() const { return e.m_LeftInset; }
+  std::int32_t RightInset() const { return e.m_RightInset; }
+  std::int32_t CaptionInset() const { return e.m_CaptionInset; }
+  std::int32_t BottomInset() const { return e.m_BottomInset; }
+  std::int32_t HitCode() const { return e.m_HitCode; }
+  std::int32_t Hit_Test() const { return e.Hit_Test(); }
+  MINMAXINFO& MinMax() { return e.m_MinMax; }
+  std::int32_t CurRow() const { return e.m_CurRow; }
+
+  // Window table.
+  struct Row {
+    std::string type, name;
+    bool hasIndex;
+    std::int32_t index;
+    HWND handle;
+    std::int32_t row;
+    bool operator==(const Row&) const = default;
+  };
+  bool HasWindowTable() const { return e.m_WindowTable.has_value(); }
+  std::size_t WindowTableRows() const { return e.m_WindowTable ? e.m_WindowTable->size() : 0; }
+  Row RowAt(std::int32_t r) const {
+    const auto& row = e.Row_At(r);
+    return Row{row.type, row.name, row.index.has_value(), row.index.value_or(0), row.handle, row.row};
+  }
+  bool HasWindowIndex() const { return e.m_WindowIndex.has_value(); }
+  std::vector<std::pair<std::string, std::int32_t>> WindowIndex() const {
+    return e.m_WindowIndex ? *e.m_WindowIndex : std::vector<std::pair<std::string, std::int32_t>>{};
+  }
+  std::size_t SubclasserSlots() const { return e.m_Subclassers.size(); }
+  bool SlotFilled(std::size_t r) const { return r < e.m_Subclassers.size() && e.m_Subclassers[r].engine; }
+  std::vector<UINT> Get_MessageList(HWND h) const { return e.Get_MessageList(h); }
+  std::string Get_WinType(HWND h) const { return e.Get_WinType(h); }
+  std::string Get_WinName(HWND h) const { return e.Get_WinName(h); }
+  std::int32_t Get_WinIndex(HWND h) const { return e.Get_WinIndex(h); }
+  std::int32_t Get_WinRow(HWND h) const { return e.Get_WinRow(h); }
+  HWND Get_RowHwnd(std::int32_t r) const { return e.Get_RowHwnd(r); }
+  void Unsubclass_All() { e.Unsubclass_All(); }
+};
+
+}  // namespace corvane::skin
