@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "console/scripts.h"
 #include "console/second_stages.h"
 #include "console/words.h"
 #include "platform/numbers.h"
@@ -35,6 +36,7 @@ Console::Console(ConsoleHost& host, OperatingSystem& os, Clock& clock, std::stri
       interpreter_(host, clock) {
   InstallBuiltInWords(*this);
   InstallSecondStages(*this);
+  InstallScripts(*this);
 }
 
 void RandomGenerator::Randomize(float seed) {

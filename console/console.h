@@ -11,6 +11,7 @@
 #include "console/console_window.h"
 #include "console/interpreter.h"
 #include "console/os_services.h"
+#include "console/scripts.h"
 #include "console/settings.h"
 #include "platform/datetime.h"
 
@@ -45,6 +46,14 @@ class ConsoleHost : public ConsoleWindow {
   virtual void FormDefMode() = 0;
   // Loads the configuration window and shows it modeless, or brings it up.
   virtual void ShowConfigWindow() = 0;
+
+  // The hidden box that holds a running script's text.
+  virtual std::string ScriptText() = 0;
+  virtual void SetScriptText(std::string_view text) = 0;
+  // The hourglass over the console window while a script is read.
+  virtual void SetBusyPointer(bool busy) = 0;
+  // Gives the focus to the output box; throws RuntimeError when it cannot.
+  virtual void FocusOutput() = 0;
 };
 
 // Colours as the console names them.
@@ -99,9 +108,27 @@ class Console {
   ConfigLines Config{};        // ConfigLines: as last read from config.cfg
   std::string NewLine;         // CR LF once the console has started
   int ScriptSourceMode = 0;    // 1 dialog, 2 typed path
+  std::string ScriptPath;      // the path a typed-path script runs
+  std::string ScriptDialogFileName;  // the open dialog keeps its last choice
+  // The last listing of the ExtCommands folder, from slot 0.
+  std::vector<std::string> ExtCommandNames = std::vector<std::string>(kExtCommandSlots);
   std::uint8_t TranslucencyLevel = 0;
   std::string CachedOutput;    // set by "cache", appended by "uncache"
   RandomGenerator Random;
+
+  // The nine variables and what the second stages keep of their arguments;
+  // memory only, empty at start. Index 0 of the arrays is unused.
+  std::array<std::string, 10> VarValues{};  // var1 .. var9
+  std::string CopySourcePath;                // carried from the source line to the copy
+  std::string CopyDestPath;
+  std::string WavPath;
+  std::string ExePath;
+  std::string CallTarget;
+  std::string DelFolderTarget;
+  std::string NewPcName;
+  std::int16_t PauseSeconds = 0;
+  std::string MsgBoxText;
+  std::array<std::string, 3> BeepArgs{};     // 1 frequency, 2 duration, as typed
 
  private:
   void FinishStart();

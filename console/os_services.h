@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvane {
 
@@ -45,6 +46,9 @@ class OperatingSystem {
   // RuntimeError 53 when none matches, 75 when a match cannot be deleted.
   virtual void DeleteFilesByPattern(const std::string& pattern) = 0;
   virtual bool FolderExists(const std::string& path) = 0;
+  // The names of the normal files in a folder (no folders, hidden or system
+  // files), in the file system's order; none for a missing folder.
+  virtual std::vector<std::string> ListNormalFiles(const std::string& folder) = 0;
   // Deletes a folder with everything in it, read-only files included, without
   // asking. One trailing backslash is dropped. True only when the folder
   // existed and is gone; what could be deleted stays deleted either way. A
@@ -68,6 +72,12 @@ class OperatingSystem {
   // Prints the text on the default printer (arial, 10 points) as one page.
   // Throws RuntimeError when there is no default printer or printing fails.
   virtual void PrintText(const std::string& text) = 0;
+
+  // ---- waiting
+
+  // Sleeps until a window event arrives for this thread or the time is up,
+  // whichever comes first; runs no event itself.
+  virtual void WaitForEvents(int milliseconds) = 0;
 
   // ---- the system
 

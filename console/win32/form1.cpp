@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "console/win32/form1_ids.h"
 #include "platform/runtime_error.h"
 #include "console/win32/form7.h"
@@ -17,8 +19,11 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
 
-// Appends reach the box at least this often while work runs.
+// Appends reach the box at least this often while work runs, and never so
+// often that updating the box (its scroll bar alone can cost tens of
+// milliseconds) takes more than a fifth of the time.
 constexpr ULONGLONG kFlushEveryMs = 30;
+constexpr ULONGLONG kFlushCostShare = 4;
 
 constexpr char kOldProcProperty[] = "CorvaneForm1";
 
@@ -201,7 +206,7 @@ void Form1::OnLoop(LoopMoment moment, const MSG* message) {
       FlushOutput();
       return;
     case LoopMoment::AfterPass:
-      if (GetTickCount64() - lastFlush_ >= kFlushEveryMs) {
+      if (GetTickCount64() - lastFlush_ >= flushEveryMs_) {
         FlushInput();
         FlushOutput();
       }
@@ -243,6 +248,12 @@ LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       HandleFormKeyDown(static_cast<int>(wParam));
       return 0;
+    case WM_SETCURSOR:
+      if (busy_) {
+        SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+        return TRUE;
+      }
+      break;
     case WM_ERASEBKGND:
       if (backBrush_ != nullptr) {
         RECT client;
@@ -469,11 +480,12 @@ void Form1::FocusInput() {
 
 void Form1::AppendOutput(std::string_view text) {
   pendingOutput_.append(text);
-  if (GetTickCount64() - lastFlush_ >= kFlushEveryMs) FlushOutput();
+  if (GetTickCount64() - lastFlush_ >= flushEveryMs_) FlushOutput();
 }
 
 void Form1::FlushOutput() {
-  lastFlush_ = GetTickCount64();
+  const ULONGLONG start = GetTickCount64();
+  lastFlush_ = start;
   if (pendingOutput_.empty() || text2_ == nullptr) return;
   const LRESULT length = SendMessageA(text2_, WM_GETTEXTLENGTH, 0, 0);
   SendMessageA(text2_, EM_SETSEL, static_cast<WPARAM>(length), length);
@@ -481,6 +493,8 @@ void Form1::FlushOutput() {
   SendMessageA(text2_, EM_SCROLLCARET, 0, 0);
   pendingOutput_.clear();
   caretAtEnd_ = true;
+  lastFlush_ = GetTickCount64();
+  flushEveryMs_ = std::max(kFlushEveryMs, kFlushCostShare * (lastFlush_ - start));
 }
 
 std::string Form1::OutputText() {
@@ -608,6 +622,25 @@ void Form1::FormDefMode() {
   SendMessageA(text2_, WM_SETFONT, reinterpret_cast<WPARAM>(largeFont_), TRUE);
   SetWindowPos(commands_[0], nullptr, Px(5520), Px(1680), Px(1455), Px(615),
                SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string Form1::ScriptText() { return text3_ ? WindowText(text3_) : std::string(); }
+
+void Form1::SetScriptText(std::string_view text) {
+  if (text3_ != nullptr) SetWindowTextA(text3_, std::string(text).c_str());
+}
+
+void Form1::SetBusyPointer(bool busy) {
+  busy_ = busy;
+  SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(busy ? IDC_WAIT : IDC_ARROW)));
+}
+
+void Form1::FocusOutput() {
+  if (text2_ == nullptr || !IsWindowVisible(text2_) || !IsWindowEnabled(text2_) ||
+      !IsWindowEnabled(hwnd_)) {
+    throw RuntimeError(kErrInvalidCall, "Corvane", "Invalid procedure call or argument");
+  }
+  SetFocus(text2_);
 }
 
 void Form1::ShowConfigWindow() {

@@ -104,6 +104,10 @@ class Form1 : public ConsoleHost {
   void SetBackColor(std::uint32_t colour) override;
   void FormDefMode() override;
   void ShowConfigWindow() override;
+  std::string ScriptText() override;
+  void SetScriptText(std::string_view text) override;
+  void SetBusyPointer(bool busy) override;
+  void FocusOutput() override;
 
   // Bring the controls up to date with what the console wrote to them.
   void FlushOutput();
@@ -130,12 +134,14 @@ class Form1 : public ConsoleHost {
   HFONT controlFont_ = nullptr;
   HFONT largeFont_ = nullptr;  // the larger layout's bold 18 points
   HBRUSH backBrush_ = nullptr;  // null: the button face
+  bool busy_ = false;
   WNDPROC text1OldProc_ = nullptr;
 
   // Appends wait here and reach the box together, so that a run of lines
   // costs one update instead of one per piece.
   std::string pendingOutput_;
   ULONGLONG lastFlush_ = 0;
+  ULONGLONG flushEveryMs_ = 30;
   bool caretAtEnd_ = false;
 
   // The input line as the console last wrote or read it. The control is

@@ -189,6 +189,10 @@ void WindowsServices::DeleteFilesByPattern(const std::string& pattern) {
   win::DeleteFilesByPattern(pattern);
 }
 
+std::vector<std::string> WindowsServices::ListNormalFiles(const std::string& folder) {
+  return win::ListNormalFiles(folder);
+}
+
 bool WindowsServices::FolderExists(const std::string& path) { return win::FolderExists(path); }
 
 bool WindowsServices::KillFolder(const std::string& FullPath) {
@@ -243,6 +247,13 @@ void WindowsServices::Beep(std::int32_t frequency, std::int32_t milliseconds) {
     throw RuntimeError(kErrInvalidCall, kErrorSource, "Invalid procedure call or argument");
   }
   ::Beep(static_cast<DWORD>(frequency), static_cast<DWORD>(milliseconds));
+}
+
+void WindowsServices::WaitForEvents(int milliseconds) {
+  if (milliseconds <= 0) return;
+  // Input already waiting counts too, not only what arrives from now on.
+  MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds), QS_ALLINPUT,
+                              MWMO_INPUTAVAILABLE);
 }
 
 void WindowsServices::PrintText(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/os_services.h"
 
@@ -19,6 +20,7 @@ class WindowsServices : public OperatingSystem {
 
   void DeleteFilesByPattern(const std::string& pattern) override;
   bool FolderExists(const std::string& path) override;
+  std::vector<std::string> ListNormalFiles(const std::string& folder) override;
   bool KillFolder(const std::string& FullPath) override;
   bool SaveTextToFile(const std::string& path, const std::string& text, bool replace) override;
 
@@ -26,6 +28,8 @@ class WindowsServices : public OperatingSystem {
   bool PlaySoundFile(const std::string& path) override;
   void Beep(std::int32_t frequency, std::int32_t milliseconds) override;
   void PrintText(const std::string& text) override;
+
+  void WaitForEvents(int milliseconds) override;
 
   void AddToStartup(const std::string& sDesc, const std::string& sFile) override;
   bool ToggleScreenSaverActive(bool Active) override;

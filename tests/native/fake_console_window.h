@@ -82,6 +82,18 @@ class FakeConsoleWindow : public ConsoleHost {
   }
   void FormDefMode() override { calls.push_back("FormDefMode"); }
   void ShowConfigWindow() override { calls.push_back("ShowConfigWindow"); }
+  std::string scriptText;
+  bool busy = false;
+  std::string ScriptText() override { return scriptText; }
+  void SetScriptText(std::string_view text) override { scriptText = text; }
+  void SetBusyPointer(bool on) override {
+    calls.push_back(on ? "Busy" : "NotBusy");
+    busy = on;
+  }
+  void FocusOutput() override {
+    if (!canFocus) throw RuntimeError(5, "Corvane", "Invalid procedure call or argument");
+    inputFocused = false;
+  }
   void EndProgram() override {
     calls.push_back("EndProgram");
     ended = true;

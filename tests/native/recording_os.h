@@ -30,6 +30,9 @@ class RecordingOperatingSystem : public OperatingSystem {
   bool shellFileCopyResult = true;
   long deleteFilesError = 0;              // 0: deleted; else the error number raised
   std::set<std::string> folders;          // the paths FolderExists answers true for
+  std::vector<std::string> folderFiles;   // what ListNormalFiles lists (not recorded in calls)
+  int listings = 0;
+  std::string lastListedFolder;
   bool killFolderResult = true;
   bool saveTextResult = true;
   bool playSoundResult = true;
@@ -68,6 +71,11 @@ class RecordingOperatingSystem : public OperatingSystem {
     Record("FolderExists", {Text(path)});
     return folders.count(path) != 0;
   }
+  std::vector<std::string> ListNormalFiles(const std::string& folder) override {
+    ++listings;
+    lastListedFolder = folder;
+    return folderFiles;
+  }
   bool KillFolder(const std::string& FullPath) override {
     Record("KillFolder", {Text(FullPath)});
     return killFolderResult;
@@ -91,6 +99,11 @@ class RecordingOperatingSystem : public OperatingSystem {
   void PrintText(const std::string& text) override {
     Record("PrintText", {Text(text)});
     if (printerMissing) throw RuntimeError(482, "Corvane", "Printer error");
+  }
+
+  // Returns at once: the time a test sees comes from its clock.
+  void WaitForEvents(int milliseconds) override {
+    Record("WaitForEvents", {Number(milliseconds)});
   }
 
   void AddToStartup(const std::string& sDesc, const std::string& sFile) override {

@@ -128,7 +128,7 @@ TEST_F(WordsTest, EveryDirectWordAppendsItsTextAndCallsItsServices) {
       {"about", "", {}, {}},
       {"tips", "", {}, {}},
       {"tip", "", {}, {}},
-      {"clearfloppy", "", {}, {}},
+      {"clearfloppy", "", {"DeleteFilesByPattern \"A:\\*\""}, {}},
       {"skin3", "", {}, {}},
       {"execmode1", "", {}, {}},
       {"execmode2", "", {}, {}},

@@ -13,9 +13,9 @@
 namespace corvane::win {
 namespace {
 
-using testing::Pump;
-using testing::PumpUntil;
-using testing::TextOf;
+using test_util::Pump;
+using test_util::PumpUntil;
+using test_util::TextOf;
 
 class Form1Test : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 // The Windows run-time layer against real files, processes and windows.
 #include "platform/win32/runtime_win.h"
+#include "tests/wine/wine_test_util.h"
 
 #include <commdlg.h>
 #include <dlgs.h>
@@ -22,6 +23,10 @@
 
 namespace corvane::win {
 namespace {
+
+using test_util::ClassOf;
+using test_util::DialogDriver;
+using test_util::FileNameEdit;
 
 using ::testing::TestWithParam;
 using ::testing::Values;
@@ -105,87 +110,6 @@ std::string WindowText(HWND window) {
       static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
-
-std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-// Works the modal dialog the test's own thread shows, from a second thread:
-// waits (bounded) for a visible "#32770" window of the test thread, runs the
-// action on it, and makes sure the dialog goes away whatever happens, so
-// that no test can hang in a modal loop.
-class DialogDriver {
- public:
-  explicit DialogDriver(std::function<void(HWND)> action)
-      : uiThread_(GetCurrentThreadId()), thread_([this, action] { Run(action); }) {}
-
-  ~DialogDriver() { Finish(); }
-
-  // Called once the modal call has returned; true when the action ran.
-  bool Finish() {
-    done_ = true;
-    if (thread_.joinable()) thread_.join();
-    return acted_;
-  }
-
-  // True when the action itself closed the dialog.
-  bool ClosedByAction() const { return closedByAction_; }
-
- private:
-  static HWND FindDialog(DWORD thread) {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM param) -> BOOL {
-          if (IsWindowVisible(window) && ClassOf(window) == "#32770") {
-            *reinterpret_cast<HWND*>(param) = window;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-  }
-
-  bool WaitDone(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    while (!done_ && GetTickCount() - start < milliseconds) Sleep(10);
-    return done_;
-  }
-
-  void Run(const std::function<void(HWND)>& action) {
-    const DWORD start = GetTickCount();
-    HWND dialog = nullptr;
-    while (!done_ && GetTickCount() - start < 10000) {
-      dialog = FindDialog(uiThread_);
-      if (dialog) break;
-      Sleep(10);
-    }
-    if (dialog && !done_) {
-      Sleep(150);  // let the dialog finish filling itself in
-      action(dialog);
-      acted_ = true;
-      closedByAction_ = WaitDone(5000);
-    }
-    // Last resort: cancel whatever dialog is left, then give up loudly.
-    for (int attempt = 0; attempt < 50 && !WaitDone(100); ++attempt) {
-      if (HWND left = FindDialog(uiThread_)) PostMessageA(left, WM_COMMAND, IDCANCEL, 0);
-    }
-    if (!done_) {
-      std::fprintf(stderr, "A dialog could not be closed; stopping.\n");
-      std::fflush(stderr);
-      std::_Exit(3);
-    }
-  }
-
-  DWORD uiThread_;
-  std::atomic<bool> done_{false};
-  std::atomic<bool> acted_{false};
-  std::atomic<bool> closedByAction_{false};
-  std::thread thread_;
-};
 
 void PostText(HWND window, const std::string& text) {
   for (char c : text) PostMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
@@ -705,28 +629,6 @@ TEST(FilterToWin32, SeparatesPartsWithNulsAndEndsWithTwo) {
   for (const auto& [filter, expected] : cases) {
     EXPECT_EQ(detail::FilterToWin32(filter), expected) << filter;
   }
-}
-
-// The edit where the file dialog takes the file name.
-HWND FileNameEdit(HWND dialog) {
-  for (int id : {cmb13, edt1}) {
-    HWND control = GetDlgItem(dialog, id);
-    if (!control) continue;
-    if (ClassOf(control) == "Edit") return control;
-    HWND edit = nullptr;
-    EnumChildWindows(
-        control,
-        [](HWND child, LPARAM param) -> BOOL {
-          if (ClassOf(child) == "Edit") {
-            *reinterpret_cast<HWND*>(param) = child;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&edit));
-    if (edit) return edit;
-  }
-  return nullptr;
 }
 
 std::vector<std::string> ComboItems(HWND combo) {

@@ -20,9 +20,9 @@ namespace corvane::win {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MessageBoxAnswerer;
-using testing::Pump;
-using testing::PumpUntil;
+using test_util::MessageBoxAnswerer;
+using test_util::Pump;
+using test_util::PumpUntil;
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

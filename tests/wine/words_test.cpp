@@ -14,8 +14,8 @@ namespace corvane::win {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MessageBoxAnswerer;
-using testing::Pump;
+using test_util::MessageBoxAnswerer;
+using test_util::Pump;
 
 class WordsOnWindowTest : public ::testing::Test {
  protected:

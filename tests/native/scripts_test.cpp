@@ -1,0 +1,257 @@
+#include "console/scripts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "tests/native/fake_console_window.h"
+#include "tests/native/recording_os.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeConsoleWindow;
+using testing::FixedClock;
+using testing::RecordingOperatingSystem;
+
+class ScriptsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             (std::string("corvane-scripts-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder / "System" / "extcommands");
+    console = std::make_unique<Console>(window, os, clock, folder.string());
+    console->NewLine = "\r\n";
+    console->ScriptSourceMode = 1;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // A file under the test's folder; returns its path as the console writes it.
+  std::string Write(const std::string& relative, const std::string& bytes) {
+    std::string hostRelative = relative;
+    for (char& ch : hostRelative) {
+      if (ch == '\\') ch = '/';
+    }
+    std::ofstream out(folder / hostRelative, std::ios::binary);
+    out << bytes;
+    return folder.string() + "\\" + relative;
+  }
+  std::string ExtCommand(const std::string& name, const std::string& bytes) {
+    os.folderFiles.push_back(name);
+    return Write("System\\extcommands\\" + name, bytes);
+  }
+
+  void Enter(const std::string& line) {
+    window.input = line;
+    console->Interp().ExecuteCommand();
+  }
+
+  fs::path folder;
+  FakeConsoleWindow window;
+  RecordingOperatingSystem os;
+  FixedClock clock;
+  std::unique_ptr<Console> console;
+};
+
+TEST_F(ScriptsTest, TypedPathScriptStandsOnOneLineThenEachLineOnItsOwn) {
+  const std::string path = Write("a.krs", "ptk\r\nfoo\r\n");
+  Enter("execmode2");
+  Enter("execscript");
+  EXPECT_TRUE(console->Interp().Pending.PendingScriptPath);
+  Enter(path);
+  EXPECT_EQ(window.output,
+            "\r\n - execmode2\r\n - execscript - [Enter the Scripts path] - (Executing " + path +
+                ")\r\n - ptk - Punish teht damn tker!\r\n - foo(Unknown Command) - (End Of Script)");
+  EXPECT_EQ(console->ScriptSourceMode, 1);
+  EXPECT_FALSE(console->Interp().Pending.PendingScriptPath);
+  EXPECT_EQ(window.input, "");
+  EXPECT_EQ(window.scriptText, "");
+  EXPECT_TRUE(window.inputFocused);
+}
+
+TEST_F(ScriptsTest, ExtCommandTypedAsALineRunsWithoutEchoingItsName) {
+  const std::string path = ExtCommand("hello", "ptk");
+  window.output = "before";
+  Enter("hello");
+  EXPECT_EQ(window.output, "before - [Enter the Scripts path]\r\n - (Executing " + path +
+                               ")\r\n - ptk - Punish teht damn tker! - (End Of Script)");
+  EXPECT_EQ(os.lastListedFolder, folder.string() + "\\system\\extcommands");
+}
+
+TEST_F(ScriptsTest, DialogScriptRunsAndACancelledDialogRunsNothing) {
+  os.chosenFile = Write("b.krs", "ptk\r\n");
+  Enter("execscript");
+  EXPECT_EQ(window.output, "\r\n - execscript\r\n - ptk - Punish teht damn tker! - (End Of Script)");
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"Busy", "NotBusy"}));
+  EXPECT_EQ(os.calls.front(),
+            "ChooseFileToOpen 1424 \"Corvane Scripts (*.krs)|*.krs\" \"\"");
+
+  // Cancelled, also after an earlier choice: nothing runs.
+  os.chosenFile.reset();
+  window.output.clear();
+  Enter("execscript");
+  EXPECT_EQ(window.output, "\r\n - execscript - (End Of Script)");
+}
+
+TEST_F(ScriptsTest, MissingFileTakesEachModesErrorPath) {
+  os.chosenFile = folder.string() + "\\missing.krs";
+  Enter("execscript");
+  EXPECT_EQ(window.output, "\r\n - execscript - (Error)");
+  EXPECT_FALSE(window.busy);
+
+  window.output.clear();
+  console->ScriptSourceMode = 2;
+  Enter("execscript");
+  Enter(folder.string() + "\\missing.krs");
+  EXPECT_EQ(window.output, "\r\n - execscript - [Enter the Scripts path] - (Executing " + folder.string() +
+                               "\\missing.krs) - (Unable to execute script)");
+  EXPECT_EQ(window.input, "");
+  EXPECT_FALSE(console->Interp().Pending.PendingScriptPath);
+}
+
+TEST_F(ScriptsTest, LineRulesOfTheFormat) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string output;  // after " - (Executing <path>)"
+  };
+  const Case cases[] = {
+      {"empty", "", " - (End Of Script)"},
+      {"ends with an empty line", "ptk\r\n\r\n", "\r\n - ptk - Punish teht damn tker! - (End Of Script)"},
+      {"lone CR ends a line", "ptk\rfoo", "\r\n - ptk - Punish teht damn tker!\r\n - foo(Unknown Command) - (End Of Script)"},
+      {"lone LF is a character", "foo\nbar\r\n", "\r\n - foo\nbar(Unknown Command) - (End Of Script)"},
+      {"no final line end", "foo", "\r\n - foo(Unknown Command) - (End Of Script)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("case.krs", c.bytes);
+    window.output.clear();
+    console->Interp().Pending.PendingScriptPath = true;
+    Enter(path);
+    EXPECT_EQ(window.output, " - (Executing " + path + ")" + c.output);
+  }
+}
+
+TEST_F(ScriptsTest, ExtCommandNamesMatchWholeAndByCase) {
+  ExtCommand("Hello", "ptk");
+  ExtCommand("run.krs", "ptk");
+  for (const char* line : {"hello", "HELLO", "run", "Hello "}) {
+    window.output.clear();
+    Enter(line);
+    EXPECT_EQ(window.output, std::string("\r\n - ") + line + "(Unknown Command)") << line;
+  }
+  window.output.clear();
+  Enter("run.krs");
+  EXPECT_NE(window.output.find("(End Of Script)"), std::string::npos);
+  EXPECT_EQ(console->ExtCommandNames[0], "Hello");
+  EXPECT_EQ(console->ExtCommandNames[1], "run.krs");
+}
+
+TEST_F(ScriptsTest, InactiveConsoleStillFindsTheExtCommandAndTakesItsPath) {
+  const std::string path = ExtCommand("hello", "ptk\r\nfoo\r\n");
+  console->Interp().ConsoleActive = false;
+  window.output = "x";
+  Enter("hello");
+  EXPECT_EQ(window.output, "x - [Enter the Scripts path]");
+  EXPECT_EQ(window.input, path);
+  // The next Enter runs it; each line meets the inactive console.
+  console->Interp().ExecuteCommand();
+  EXPECT_EQ(window.output, "x - [Enter the Scripts path] - (Executing " + path + ") - (End Of Script)");
+}
+
+TEST_F(ScriptsTest, NestedScriptRunsAtOnceAndTheOuterGoesOn) {
+  const std::string inner = Write("inner.krs", "ptk\r\n");
+  const std::string outer = Write("outer.krs", "execmode2\r\nexecscript\r\n" + inner + "\r\nfoo\r\n");
+  console->Interp().Pending.PendingScriptPath = true;
+  Enter(outer);
+  EXPECT_EQ(window.output, " - (Executing " + outer + ")\r\n - execmode2\r\n - execscript - [Enter the Scripts path] - (Executing " +
+                               inner + ")\r\n - ptk - Punish teht damn tker! - (End Of Script)\r\n - foo(Unknown Command) - (End Of Script)");
+  EXPECT_EQ(console->ScriptSourceMode, 1);
+}
+
+TEST_F(ScriptsTest, DeletedExtCommandNoLongerRunsThoughTheTableStillHoldsIt) {
+  ExtCommand("a", "ptk");
+  ExtCommand("b", "ptk");
+  Enter("foo");
+  os.folderFiles = {"b"};
+  window.output.clear();
+  Enter("a");
+  EXPECT_EQ(window.output, "\r\n - a(Unknown Command)");
+  EXPECT_EQ(console->ExtCommandNames[0], "b");
+  EXPECT_EQ(console->ExtCommandNames[1], "b");
+}
+
+TEST_F(ScriptsTest, MoreThanTenThousandFilesRunNothing) {
+  ExtCommand("x", "ptk");
+  for (int i = 0; i < 10000; ++i) os.folderFiles.push_back("f" + std::to_string(i));
+  Enter("x");
+  EXPECT_EQ(window.output, "\r\n - x(Unknown Command)");
+  EXPECT_EQ(console->ExtCommandNames[0], "x");
+  EXPECT_EQ(console->ExtCommandNames[9999], "f9998");
+}
+
+TEST_F(ScriptsTest, ScriptLongerThan32767LinesTakesTheErrorPaths) {
+  std::string big;
+  for (int i = 0; i < 32768; ++i) big += "\r\n";
+  const std::string path = Write("big.krs", big);
+  os.chosenFile = path;
+  Enter("execscript");
+  EXPECT_EQ(window.output, "\r\n - execscript - (Error)");
+  window.output.clear();
+  console->Interp().Pending.PendingScriptPath = true;
+  Enter(path);
+  EXPECT_EQ(window.output, " - (Executing " + path + ") - (Unable to execute script)");
+
+  // One line fewer runs (every line empty: nothing to show for them).
+  Write("big.krs", big.substr(2));
+  window.output.clear();
+  console->Interp().Pending.PendingScriptPath = true;
+  Enter(path);
+  EXPECT_EQ(window.output, " - (Executing " + path + ") - (End Of Script)");
+}
+
+TEST_F(ScriptsTest, SelfRunningExtCommandEndsInAnErrorAndTheConsoleGoesOn) {
+  ExtCommand("loop", "loop\r\n");
+  Enter("loop");
+  EXPECT_NE(window.output.find(" - (Error)"), std::string::npos);
+  EXPECT_EQ(console->Interp().Depth(), 0);
+  window.output.clear();
+  Enter("ptk");
+  EXPECT_EQ(window.output, "\r\n - ptk - Punish teht damn tker!");
+}
+
+TEST_F(ScriptsTest, WaitingPathOrAddressTakesAnExtCommandNameAsTyped) {
+  ExtCommand("notes", "ptk");
+  for (PendingPlace place : {PendingPlace::DelPath, PendingPlace::Website}) {
+    std::string taken;
+    bool& flag = place == PendingPlace::DelPath ? console->Interp().Pending.PendingDelPath
+                                                : console->Interp().Pending.PendingWebsite;
+    console->Interp().SetSecondStage(place, [&] {
+      taken = window.input;
+      flag = false;
+      window.input.clear();
+    });
+    flag = true;
+    window.output.clear();
+    Enter("notes");
+    EXPECT_EQ(taken, "notes");
+    EXPECT_EQ(window.output, "\r\n");
+    EXPECT_FALSE(console->Interp().Pending.PendingScriptPath);
+  }
+}
+
+TEST_F(ScriptsTest, ExecmodeWordsSetTheMode) {
+  Enter("execmode2");
+  EXPECT_EQ(console->ScriptSourceMode, 2);
+  Enter("EXECMODE1");
+  EXPECT_EQ(console->ScriptSourceMode, 1);
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,162 @@
+// Second stages that act for real on the console window and on files of a
+// temporary folder.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "console/win32/form1.h"
+#include "tests/wine/wine_test_util.h"
+
+namespace corvane::win {
+namespace {
+
+namespace fs = std::filesystem;
+using test_util::MessageBoxAnswerer;
+using test_util::Pump;
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class SecondStagesOnWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    folder = fs::path(temp) / ("corvane-stages-" + std::to_string(GetCurrentProcessId()));
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder / "System" / "Logs");
+    form = std::make_unique<Form1>(folder.string());
+    form->OnEndProgram = [] {};
+    form->SetOutputText("");
+    form->SetInputText("");
+    ShowWindow(form->Handle(), SW_SHOWNORMAL);
+    Pump(20);
+  }
+  void TearDown() override {
+    form.reset();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  void Enter(const std::string& line) {
+    form->SetInputText(line);
+    form->ExecuteCommand();
+  }
+  // The output of the lines, from a clean box.
+  std::string Run(std::initializer_list<std::string> lines) {
+    form->SetOutputText("");
+    for (const std::string& line : lines) Enter(line);
+    return form->OutputText();
+  }
+
+  fs::path folder;
+  std::unique_ptr<Form1> form;
+};
+
+TEST_F(SecondStagesOnWindowTest, DelpathDeletesMatchingFilesOnly) {
+  const std::string logs = (folder / "*.log").string();
+  WriteFile(folder / "a.log", "a");
+  WriteFile(folder / "b.log", "b");
+  WriteFile(folder / "keep.txt", "k");
+  EXPECT_EQ(Run({"setvar1", logs}),
+            "\r\n - setvar1 - [Enter the value for variable 1]\r\n - (Value set) - " + logs);
+
+  EXPECT_EQ(Run({"delpath", "var1"}),
+            "\r\n - delpath - [Enter Path]\r\n - " + logs + " - (File Deleted)");
+  EXPECT_FALSE(fs::exists(folder / "a.log"));
+  EXPECT_FALSE(fs::exists(folder / "b.log"));
+  EXPECT_TRUE(fs::exists(folder / "keep.txt"));
+
+  EXPECT_EQ(Run({"delpath", logs}),
+            "\r\n - delpath - [Enter Path]\r\n - " + logs + " - (File not found)");
+  EXPECT_FALSE(form->Interp().Pending.PendingDelPath);
+}
+
+TEST_F(SecondStagesOnWindowTest, CopyfileCopiesThroughTheShell) {
+  MessageBoxAnswerer answerer;  // should the shell ask anything, it cannot hang the run
+  const std::string source = (folder / "source.txt").string();
+  const std::string dest = (folder / "copy.txt").string();
+  WriteFile(source, "payload\r\n");
+  EXPECT_EQ(Run({"copyfile", source, dest}),
+            "\r\n - copyfile - [Enter the source file path]\r\n - [Enter the destination "
+            "path]\r\n(File " +
+                source + " copied to " + dest + ")");
+  EXPECT_EQ(ReadFile(dest), "payload\r\n");
+  EXPECT_EQ(ReadFile(source), "payload\r\n");
+  EXPECT_FALSE(form->Interp().Pending.PendingCopyDest);
+}
+
+TEST_F(SecondStagesOnWindowTest, DelfolderDeletesAWholeTree) {
+  const fs::path tree = folder / "tree";
+  fs::create_directories(tree / "sub" / "deeper");
+  WriteFile(tree / "top.txt", "t");
+  WriteFile(tree / "sub" / "deeper" / "locked.txt", "l");
+  SetFileAttributesA((tree / "sub" / "deeper" / "locked.txt").string().c_str(),
+                     FILE_ATTRIBUTE_READONLY);
+  const std::string typed = tree.string() + "\\";
+
+  EXPECT_EQ(Run({"delfolder", typed}),
+            "\r\n - delfolder - [Enter the folders path.]\r\n - (" + typed + " deleted.)");
+  EXPECT_FALSE(fs::exists(tree));
+  EXPECT_TRUE(fs::exists(folder / "System"));
+
+  EXPECT_EQ(Run({"delfolder", typed}),
+            "\r\n - delfolder - [Enter the folders path.]\r\n - (Path " + typed + " not found)");
+  EXPECT_FALSE(form->Interp().Pending.PendingDelFolder);
+}
+
+TEST_F(SecondStagesOnWindowTest, MsgboxShowsTheTextAndWaitsForIt) {
+  MessageBoxAnswerer answerer;
+  Enter("setvar2");
+  Enter("Hello from the console");
+  EXPECT_EQ(Run({"msgbox", "var2"}),
+            "\r\n - msgbox - [What should the msgbox say?]\r\n - Hello from the console");
+  EXPECT_EQ(answerer.Answered(), 1);
+  EXPECT_EQ(answerer.LastText(), "Hello from the console");
+  EXPECT_FALSE(form->Interp().Pending.PendingMsgBox);
+  EXPECT_EQ(form->InputText(), "");
+}
+
+int g_timerTicks = 0;
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) { ++g_timerTicks; }
+
+TEST_F(SecondStagesOnWindowTest, PauseKeepsEventsRunningWithoutSpinning) {
+  g_timerTicks = 0;
+  int passes = 0;
+  const int hook = AddLoopHook([&passes](LoopMoment moment, const MSG*) {
+    if (moment == LoopMoment::AfterPass) ++passes;
+  });
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, CountTick);
+
+  Enter("pause");
+  const ULONGLONG start = GetTickCount64();
+  form->SetOutputText("");
+  Enter("1");
+  const ULONGLONG took = GetTickCount64() - start;
+
+  KillTimer(nullptr, timer);
+  RemoveLoopHook(hook);
+  EXPECT_EQ(form->OutputText(), "\r\n - 1 - (done pausing)");
+  EXPECT_FALSE(form->Interp().Pending.PendingPause);
+  EXPECT_GE(took, 900u);
+  // The timer's events ran during the pause.
+  EXPECT_GE(g_timerTicks, 3);
+  // A loop that only polled would pass hundreds of times a second.
+  EXPECT_LT(passes, 300);
+}
+
+}  // namespace
+}  // namespace corvane::win
