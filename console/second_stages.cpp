@@ -96,27 +96,25 @@ void frump(Console& c) {
   }
 }
 
+// A stage that has taken its line: its note, then the line and the flag go
+// and the focus returns to the input line.
+void Consume(ConsoleHost& host, bool& flag, const std::string& note = std::string()) {
+  if (!note.empty()) host.AppendOutput(note);
+  host.SetInputText("");
+  flag = false;
+  host.FocusInput();
+}
+
 void PlayWavFile(Console& c) {
   ConsoleHost& host = c.Host();
   bool& flag = c.Interp().Pending.PendingPlayWav;
   SubstituteVariable(c);
   try {
     c.WavPath = host.InputText();
-    if (c.System().PlaySoundFile(c.WavPath)) {
-      host.AppendOutput(" - (Playing " + c.WavPath + ")");
-      host.SetInputText("");
-      flag = false;
-      host.FocusInput();
-    } else {
-      host.SetInputText("");
-      flag = false;
-      host.AppendOutput(" - (File not found)");
-      host.FocusInput();
-    }
+    const bool playing = c.System().PlaySoundFile(c.WavPath);
+    Consume(host, flag, playing ? " - (Playing " + c.WavPath + ")" : " - (File not found)");
   } catch (...) {
-    host.SetInputText("");
-    flag = false;
-    host.FocusInput();
+    Consume(host, flag);
   }
 }
 
@@ -129,21 +127,10 @@ void RunExeFile(Console& c) {
     host.AppendOutput(" - " + host.InputText());
     const std::intptr_t result = c.System().ShellOpen(host.OwnerWindow(), c.ExePath, std::string(),
                                                       c.ProgramFolder(), kWindowNormal);
-    if (result > kShellOpenFailedAtMost) {
-      host.AppendOutput(" - (Opened " + c.ExePath + ")");
-      host.SetInputText("");
-      flag = false;
-      host.FocusInput();
-    } else {
-      host.SetInputText("");
-      flag = false;
-      host.AppendOutput(" - (File not found)");
-      host.FocusInput();
-    }
+    Consume(host, flag,
+            result > kShellOpenFailedAtMost ? " - (Opened " + c.ExePath + ")" : " - (File not found)");
   } catch (...) {
-    host.SetInputText("");
-    flag = false;
-    host.FocusInput();
+    Consume(host, flag);
   }
 }
 
