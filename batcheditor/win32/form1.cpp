@@ -5,6 +5,7 @@
 #include "batcheditor/win32/quorvet_ids.h"
 #include "platform/runtime_error.h"
 #include "platform/win32/events.h"
+#include "platform/win32/window_kit.h"
 
 namespace corvane::quorvet {
 
@@ -19,31 +20,6 @@ constexpr int kComboListHeight = 200;
 constexpr char kText1Property[] = "QuorvetForm1";
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
-
-void RegisterFormClass(WNDPROC proc) {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = Instance();
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = QUORVET_FORM1_CLASS;
-  RegisterClassExA(&wc);
-  registered = true;
-}
-
-HFONT MakeFont(double points) {
-  HDC screen = GetDC(nullptr);
-  const int height =
-      -MulDiv(static_cast<int>(points * 100 + 0.5), GetDeviceCaps(screen, LOGPIXELSY), 7200);
-  ReleaseDC(nullptr, screen);
-  return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
-}
 
 HMENU MakeMenu() {
   HMENU menu = CreateMenu();
@@ -66,7 +42,7 @@ Form1* FromWindow(HWND hwnd) {
 }  // namespace
 
 Form1::Form1() {
-  RegisterFormClass(&Form1::WindowProc);
+  corvane::win::RegisterWindowClass(QUORVET_FORM1_CLASS, &Form1::WindowProc, 0, true);
 
   // A fixed single border with a minimise button and no maximise button.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -78,7 +54,7 @@ Form1::Form1() {
   if (hwnd_ == nullptr) {
     throw RuntimeError(kErrInvalidCall, kAppTitle, "The window could not be created");
   }
-  font_ = MakeFont(8.25);
+  font_ = corvane::win::CreateSansSerifFont(8.25);
   CreateControls();
   corvane::win::RegisterDialogWindow(hwnd_);
 }

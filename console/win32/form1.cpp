@@ -10,6 +10,7 @@
 #include "console/win32/splash.h"
 #include "platform/win32/events.h"
 #include "platform/win32/runtime_win.h"
+#include "platform/win32/window_kit.h"
 #include "resources/resource_ids.h"
 
 namespace corvane::win {
@@ -29,31 +30,6 @@ constexpr char kOldProcProperty[] = "CorvaneForm1";
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
-void RegisterFormClass(WNDPROC proc) {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = Instance();
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = CORVANE_FORM1_CLASS;
-  RegisterClassExA(&wc);
-  registered = true;
-}
-
-HFONT MakeFont(double points, bool bold = false) {
-  HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(static_cast<int>(points * 100 + 0.5), GetDeviceCaps(screen, LOGPIXELSY), 7200);
-  ReleaseDC(nullptr, screen);
-  return CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
-}
-
 std::string WindowText(HWND hwnd) {
   const int length = GetWindowTextLengthA(hwnd);
   std::string text(static_cast<size_t>(length) + 1, '\0');
@@ -69,7 +45,7 @@ Form1* FromWindow(HWND hwnd) {
 }  // namespace
 
 Form1::Form1(std::string programFolder) {
-  RegisterFormClass(&Form1::WindowProc);
+  RegisterWindowClass(CORVANE_FORM1_CLASS, &Form1::WindowProc, CS_DBLCLKS, true);
   console_ = std::make_unique<Console>(*this, os_, clock_,
                                        programFolder.empty() ? ProgramFolder() : programFolder);
 
@@ -92,8 +68,8 @@ Form1::Form1(std::string programFolder) {
     throw RuntimeError(kErrInvalidCall, "Corvane", "The console window could not be created");
   }
   caption_ = "Corvane";
-  boxFont_ = MakeFont(9.75);
-  controlFont_ = MakeFont(8.25);
+  boxFont_ = CreateSansSerifFont(9.75);
+  controlFont_ = CreateSansSerifFont(8.25);
   CreateControls();
 
   cclick.OnTimer = [this] { RunPostedCommand(); };
@@ -610,7 +586,7 @@ void Form1::SetBackColor(std::uint32_t colour) {
 }
 
 void Form1::FormDefMode() {
-  if (largeFont_ == nullptr) largeFont_ = MakeFont(18, true);
+  if (largeFont_ == nullptr) largeFont_ = CreateSansSerifFont(18, true);
   const auto size = [](HWND hwnd, int widthTwips, int heightTwips) {
     SetWindowPos(hwnd, nullptr, 0, 0, Px(widthTwips), Px(heightTwips),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -9,6 +9,7 @@
 #include "platform/textfile.h"
 #include "platform/win32/events.h"
 #include "platform/win32/runtime_win.h"
+#include "platform/win32/window_kit.h"
 
 namespace corvane::win {
 
@@ -33,20 +34,9 @@ enum ControlId {
 
 Form7::Form7(Form1& console) : console_(console) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  static bool registered = false;
-  if (!registered) {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &Form7::WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kClassName;
-    RegisterClassExA(&wc);
-    registered = true;
-  }
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  RegisterWindowClass(kClassName, &Form7::WindowProc);
 
   // A fixed tool window: a small caption with its close box alone.
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -57,11 +47,7 @@ Form7::Form7(Form1& console) : console_(console) {
                           rect.right - rect.left, rect.bottom - rect.top, console_.Handle(), nullptr,
                           instance, this);
 
-  HDC screen = GetDC(nullptr);
-  font_ = CreateFontA(-MulDiv(825, GetDeviceCaps(screen, LOGPIXELSY), 7200), 0, 0, 0, FW_NORMAL,
-                      FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
-  ReleaseDC(nullptr, screen);
+  font_ = CreateSansSerifFont(8.25);
 
   struct Spec {
     HWND* target;

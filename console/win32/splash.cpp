@@ -1,6 +1,7 @@
 #include "console/win32/splash.h"
 
 #include "console/win32/form1.h"
+#include "platform/win32/window_kit.h"
 #include "resources/resource_ids.h"
 
 namespace corvane::win {
@@ -14,18 +15,7 @@ constexpr int kTwipsPerPixel = 15;
 
 Splash::Splash(Form1& console) : console_(console) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &Splash::WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kClassName;
-    RegisterClassExA(&wc);
-    registered = true;
-  }
+  RegisterWindowClass(kClassName, &Splash::WindowProc);
   picture_ = static_cast<HBITMAP>(
       LoadImageA(instance, MAKEINTRESOURCEA(IDB_SPLASH), IMAGE_BITMAP, 0, 0, 0));
 

@@ -10,8 +10,13 @@
 #include <vector>
 
 #include "console/win32/form1_ids.h"
+#include "tests/e2e/e2e_util.h"
 
 namespace {
+
+using corvane::e2e::ReadBytes;
+using corvane::e2e::TextOf;
+using corvane::e2e::WaitFor;
 
 struct FindData {
   DWORD pid;
@@ -29,26 +34,6 @@ BOOL CALLBACK FindConsole(HWND hwnd, LPARAM param) {
     return FALSE;
   }
   return TRUE;
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
-  const ULONGLONG start = GetTickCount64();
-  while (!done()) {
-    if (GetTickCount64() - start > timeoutMs) return false;
-    Sleep(20);
-  }
-  return true;
-}
-
-std::string TextOf(HWND hwnd) {
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
-  std::string text(length + 1, '\0');
-  DWORD_PTR got = 0;
-  SendMessageTimeoutA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                      SMTO_ABORTIFHUNG, 5000, &got);
-  text.resize(got);
-  return text;
 }
 
 // Saves the whole screen as a 24-bit BMP, for people to look at.
@@ -137,17 +122,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return names;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::string bytes;
-  if (FILE* in = std::fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
-    std::fclose(in);
-  }
-  return bytes;
 }
 
 class ConsoleEndToEnd : public ::testing::Test {
@@ -265,7 +239,7 @@ TEST_F(ConsoleEndToEnd, ClosingTheWindowSavesOneLogAndEndsTheProgram) {
   const std::string logs = folder_ + "\\System\\Logs";
   const auto names = FilesIn(logs);
   ASSERT_EQ(names.size(), 1u);
-  const std::string log = ReadFileBytes(logs + "\\" + names[0]);
+  const std::string log = ReadBytes(logs + "\\" + names[0]);
   EXPECT_EQ(log.rfind(transcript + " - Log Saved ", 0), 0u) << log;
   EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
 }

@@ -12,40 +12,28 @@
 #include <vector>
 
 #include "batcheditor/win32/quorvet_ids.h"
+#include "tests/e2e/e2e_util.h"
 
 namespace {
 
+using corvane::e2e::ReadBytes;
+using corvane::e2e::TextOf;
+
 constexpr DWORD kWaitMs = 15000;
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kWaitMs) {
+  return corvane::e2e::WaitFor(done, timeoutMs);
+}
 
 // The file name field of the open and save dialogs: the combo box of the
 // newer dialog, or the edit line of the older one.
 constexpr int kFileNameCombo = 0x47C;  // cmb13
 constexpr int kFileNameEdit = 0x480;   // edt1
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kWaitMs) {
-  const ULONGLONG start = GetTickCount64();
-  while (!done()) {
-    if (GetTickCount64() - start > timeoutMs) return false;
-    Sleep(20);
-  }
-  return true;
-}
-
 std::string ClassOf(HWND hwnd) {
   char name[128] = {};
   GetClassNameA(hwnd, name, sizeof name);
   return name;
-}
-
-std::string TextOf(HWND hwnd) {
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
-  std::string text(length + 1, '\0');
-  DWORD_PTR got = 0;
-  SendMessageTimeoutA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                      SMTO_ABORTIFHUNG, 5000, &got);
-  text.resize(got);
-  return text;
 }
 
 void SetTextOf(HWND hwnd, const std::string& text) {
@@ -94,17 +82,6 @@ std::string StaticTexts(HWND dialog) {
     if (ClassOf(child) == "Static") texts += TextOf(child) + "\n";
   }
   return texts;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::string bytes;
-  if (FILE* in = std::fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
-    std::fclose(in);
-  }
-  return bytes;
 }
 
 const std::vector<std::string> kExpectedCommands = {
