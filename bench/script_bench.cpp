@@ -125,8 +125,10 @@ int main() {
     for (int i = 0; i < files; ++i) {
       WriteFile(extcommands + "\\ext" + std::to_string(i), "ptk\r\n");
     }
-    const double floor = FloorPerLine(extcommands);
+    // The floor before and after the run: a busy machine moves both figures.
+    const double before = FloorPerLine(extcommands);
     const double line = ConsolePerLine(form, script);
+    const double floor = (before + FloorPerLine(extcommands)) / 2;
     std::printf("ExtCommands folder with %d files:\n", files);
     std::printf("  floor (one listing + one event pass): %.3f ms\n", floor * 1000);
     std::printf("  console: %.3f ms per line, %.0f lines/s, %.2f x the floor, %.2f x cmd.exe's speed\n",

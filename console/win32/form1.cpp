@@ -22,9 +22,14 @@ constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
 
 // Appends reach the box at least this often while work runs, and never so
 // often that updating the box (its scroll bar alone can cost tens of
-// milliseconds) takes more than a fifth of the time.
+// milliseconds) takes more than a tenth of the time.
 constexpr ULONGLONG kFlushEveryMs = 30;
-constexpr ULONGLONG kFlushCostShare = 4;
+constexpr ULONGLONG kFlushCostShare = 9;
+// The output box's scroll bar is a control of its own inside the box: under
+// Wine redrawing a scroll bar costs about 9 ms, ten times what adding the
+// text costs, so while work runs the bar follows the text less often.
+constexpr ULONGLONG kScrollEveryMs = 250;
+constexpr ULONGLONG kScrollCostShare = 24;
 
 constexpr char kOldProcProperty[] = "CorvaneForm1";
 
@@ -122,7 +127,7 @@ void Form1::CreateControls() {
       {&commands_[0], "BUTTON", "&Enter", child | WS_TABSTOP | BS_PUSHBUTTON, 5520, 2040, 1455,
        375, IDC_COMMAND1, false},
       {&text2_, "EDIT", "Text2\r\n",
-       child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL, 0, 360,
+       child | WS_TABSTOP | WS_CLIPCHILDREN | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL, 0, 360,
        6975, 1575, IDC_TEXT2, true},
       {&text3_, "EDIT", "Text3", WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, 3600,
        600, 1935, 765, IDC_TEXT3, false},
@@ -168,6 +173,13 @@ void Form1::CreateControls() {
                  reinterpret_cast<LPARAM>(digitBitmaps_[n - 1]));
   }
 
+  outputScroll_ = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0,
+                                  text2_, nullptr, Instance(), nullptr);
+  SetPropA(text2_, kOldProcProperty, reinterpret_cast<HANDLE>(this));
+  text2OldProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(text2_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form1::Text2Proc)));
+  PlaceOutputScroll();
+
   SetPropA(text1_, kOldProcProperty, reinterpret_cast<HANDLE>(this));
   text1OldProc_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(text1_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form1::Text1Proc)));
@@ -180,13 +192,17 @@ void Form1::OnLoop(LoopMoment moment, const MSG* message) {
     case LoopMoment::Idle:
       FlushInput();
       FlushOutput();
+      SyncOutputScroll();
       return;
-    case LoopMoment::AfterPass:
-      if (GetTickCount64() - lastFlush_ >= flushEveryMs_) {
+    case LoopMoment::AfterPass: {
+      const ULONGLONG now = GetTickCount64();
+      if (now - lastFlush_ >= flushEveryMs_) {
         FlushInput();
         FlushOutput();
       }
+      if (now - lastScrollSync_ >= scrollEveryMs_) SyncOutputScroll();
       return;
+    }
     case LoopMoment::BeforeDispatch: {
       // Keys and clicks must meet the controls as the console left them.
       const UINT msg = message->message;
@@ -301,6 +317,101 @@ void Form1::OnCommand(int id, int code) {
       }
       return;
   }
+}
+
+LRESULT CALLBACK Form1::Text2Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* form = reinterpret_cast<Form1*>(GetPropA(hwnd, kOldProcProperty));
+  if (form == nullptr || form->text2OldProc_ == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  const WNDPROC old = form->text2OldProc_;
+  switch (msg) {
+    case WM_SIZE:
+    case WM_SETFONT: {
+      // The box lays its text out afresh; keep it clear of the bar.
+      const LRESULT result = CallWindowProcA(old, hwnd, msg, wParam, lParam);
+      form->PlaceOutputScroll();
+      return result;
+    }
+    case WM_VSCROLL:
+      if (lParam != 0 && reinterpret_cast<HWND>(lParam) == form->outputScroll_) {
+        form->ScrollOutput(LOWORD(wParam));
+        return 0;
+      }
+      break;
+    case WM_NCDESTROY:
+      RemovePropA(hwnd, kOldProcProperty);
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+      form->outputScroll_ = nullptr;
+      return CallWindowProcA(old, hwnd, msg, wParam, lParam);
+    default:
+      break;
+  }
+  return CallWindowProcA(old, hwnd, msg, wParam, lParam);
+}
+
+void Form1::PlaceOutputScroll() {
+  if (text2_ == nullptr || outputScroll_ == nullptr) return;
+  RECT client;
+  GetClientRect(text2_, &client);
+  const int width = std::min<int>(GetSystemMetrics(SM_CXVSCROLL), client.right);
+  MoveWindow(outputScroll_, client.right - width, 0, width, client.bottom, TRUE);
+  RECT text = client;
+  text.right -= width;
+  SendMessageA(text2_, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&text));
+
+  // Lines that fit, for the bar's page.
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(text2_, WM_GETFONT, 0, 0));
+  HDC dc = GetDC(text2_);
+  HGDIOBJ previous = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FONT));
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(text2_, dc);
+  outputLineHeight_ = std::max<int>(1, metrics.tmHeight);
+  SyncOutputScroll();
+}
+
+void Form1::SyncOutputScroll() {
+  if (text2_ == nullptr || outputScroll_ == nullptr) return;
+  const ULONGLONG start = GetTickCount64();
+  lastScrollSync_ = start;
+  RECT text{};
+  SendMessageA(text2_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  const int page = std::max<int>(1, (text.bottom - text.top) / outputLineHeight_);
+  const int lines = static_cast<int>(SendMessageA(text2_, EM_GETLINECOUNT, 0, 0));
+  const int first = static_cast<int>(SendMessageA(text2_, EM_GETFIRSTVISIBLELINE, 0, 0));
+  if (page == scrollShown_[0] && lines == scrollShown_[1] && first == scrollShown_[2]) return;
+  scrollShown_ = {page, lines, first};
+  SCROLLINFO info{sizeof info, SIF_ALL | SIF_DISABLENOSCROLL, 0, std::max(0, lines - 1),
+                  static_cast<UINT>(page), first, 0};
+  SetScrollInfo(outputScroll_, SB_CTL, &info, TRUE);
+  lastScrollSync_ = GetTickCount64();
+  scrollEveryMs_ = std::max(kScrollEveryMs, kScrollCostShare * (lastScrollSync_ - start));
+}
+
+void Form1::ScrollOutput(int request) {
+  if (text2_ == nullptr || outputScroll_ == nullptr) return;
+  FlushOutput();
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(outputScroll_, SB_CTL, &info);
+  const int first = static_cast<int>(SendMessageA(text2_, EM_GETFIRSTVISIBLELINE, 0, 0));
+  const int page = std::max<int>(1, static_cast<int>(info.nPage));
+  int target = first;
+  switch (request) {
+    case SB_LINEUP: target = first - 1; break;
+    case SB_LINEDOWN: target = first + 1; break;
+    case SB_PAGEUP: target = first - page; break;
+    case SB_PAGEDOWN: target = first + page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: target = info.nTrackPos; break;
+    case SB_TOP: target = 0; break;
+    case SB_BOTTOM: target = info.nMax; break;
+    default: return;
+  }
+  if (target != first) SendMessageA(text2_, EM_LINESCROLL, 0, target - first);
+  caretAtEnd_ = false;
+  SyncOutputScroll();
 }
 
 LRESULT CALLBACK Form1::Text1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -34,6 +34,7 @@ class Form1 : public ConsoleHost {
   HWND Handle() const { return hwnd_; }
   HWND Text1() const { return text1_; }
   HWND Text2() const { return text2_; }
+  HWND OutputScrollBar() const { return outputScroll_; }
   HWND Text3() const { return text3_; }
   HWND Label1() const { return label1_; }
   HWND Combo1() const { return combo1_; }
@@ -116,6 +117,10 @@ class Form1 : public ConsoleHost {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK Text1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK Text2Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void PlaceOutputScroll();
+  void SyncOutputScroll();
+  void ScrollOutput(int request);
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int code);
   void CreateControls();
@@ -143,6 +148,15 @@ class Form1 : public ConsoleHost {
   ULONGLONG lastFlush_ = 0;
   ULONGLONG flushEveryMs_ = 30;
   bool caretAtEnd_ = false;
+
+  // The output box's own scroll bar, brought up to date with the box when
+  // idle and, while work runs, paced by what an update costs.
+  HWND outputScroll_ = nullptr;
+  WNDPROC text2OldProc_ = nullptr;
+  int outputLineHeight_ = 1;
+  std::array<int, 3> scrollShown_{-1, -1, -1};  // page, lines, first line
+  ULONGLONG lastScrollSync_ = 0;
+  ULONGLONG scrollEveryMs_ = 250;
 
   // The input line as the console last wrote or read it. The control is
   // written when the user could see or touch it, and read again only after

@@ -208,5 +208,69 @@ TEST_F(Form1Test, AppendsGoAtTheEndWhateverTheCaret) {
   EXPECT_EQ(end, 6u);
 }
 
+// The output box's scroll bar follows the box once idle and scrolls it.
+TEST_F(Form1Test, OutputScrollBarFollowsAndScrollsTheBox) {
+  const HWND bar = form.OutputScrollBar();
+  ASSERT_NE(bar, nullptr);
+  // It sits inside the box, at its right edge, and the text keeps clear of it.
+  RECT client{}, barRect{}, text{};
+  GetClientRect(form.Text2(), &client);
+  GetWindowRect(bar, &barRect);
+  MapWindowPoints(nullptr, form.Text2(), reinterpret_cast<POINT*>(&barRect), 2);
+  SendMessageA(form.Text2(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  EXPECT_EQ(barRect.right, client.right);
+  EXPECT_EQ(barRect.bottom - barRect.top, client.bottom);
+  EXPECT_LE(text.right, barRect.left);
+
+  const auto info = [&] {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(bar, SB_CTL, &si);
+    return si;
+  };
+  const auto first = [&] {
+    return static_cast<int>(SendMessageA(form.Text2(), EM_GETFIRSTVISIBLELINE, 0, 0));
+  };
+  // While events are processed the bar catches up with the box.
+  const auto settle = [&] {
+    form.FlushOutput();
+    return PumpUntil([&] {
+      const int count = static_cast<int>(SendMessageA(form.Text2(), EM_GETLINECOUNT, 0, 0));
+      return info().nMax == count - 1 && info().nPos == first();
+    });
+  };
+  for (int i = 0; i < 200; ++i) form.AppendOutput("\r\nline " + std::to_string(i));
+  ASSERT_TRUE(settle());
+  const int lines = static_cast<int>(SendMessageA(form.Text2(), EM_GETLINECOUNT, 0, 0));
+  EXPECT_EQ(lines, 201);
+  EXPECT_EQ(info().nMax, lines - 1);
+  EXPECT_GT(first(), 150);  // the end is shown
+  EXPECT_EQ(info().nPos, first());
+  EXPECT_GE(static_cast<int>(info().nPage), 1);
+
+  SendMessageA(form.Text2(), WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(bar));
+  const int afterLineUp = first();
+  SendMessageA(form.Text2(), WM_VSCROLL, SB_TOP, reinterpret_cast<LPARAM>(bar));
+  EXPECT_EQ(first(), 0);
+  EXPECT_EQ(info().nPos, 0);
+  SendMessageA(form.Text2(), WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar));
+  EXPECT_EQ(first(), 1);
+  SendMessageA(form.Text2(), WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar));
+  EXPECT_EQ(first(), 1 + static_cast<int>(info().nPage));
+  EXPECT_EQ(info().nPos, first());
+  SendMessageA(form.Text2(), WM_VSCROLL, SB_BOTTOM, reinterpret_cast<LPARAM>(bar));
+  EXPECT_EQ(first(), afterLineUp + 1);
+
+  // Scrolling the box itself (keys, wheel) moves the bar once idle.
+  SendMessageA(form.Text2(), EM_LINESCROLL, 0, -40);
+  EXPECT_TRUE(settle());
+  // New output brings the end back into view.
+  form.AppendOutput("\r\nlast");
+  EXPECT_TRUE(settle());
+  EXPECT_EQ(info().nMax, lines);
+  EXPECT_GT(first(), 150);
+}
+
 }  // namespace
 }  // namespace corvane::win
