@@ -20,15 +20,17 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
 
-// Appends reach the box at least this often while work runs, and never so
-// often that updating the box (its scroll bar alone can cost tens of
-// milliseconds) takes more than a tenth of the time.
-constexpr ULONGLONG kFlushEveryMs = 30;
-constexpr ULONGLONG kFlushCostShare = 9;
+// While work runs, appends reach the box ten times a second, or less often
+// when an update itself is slow (so that updating takes at most a fifth of
+// the time), but at least four times a second: each line costs the box the
+// same however the lines are batched, and each update repaints it.
+constexpr ULONGLONG kFlushEveryMs = 100;
+constexpr ULONGLONG kFlushCostShare = 4;
+constexpr ULONGLONG kFlushAtMostEveryMs = 250;
 // The output box's scroll bar is a control of its own inside the box: under
-// Wine redrawing a scroll bar costs about 9 ms, ten times what adding the
-// text costs, so while work runs the bar follows the text less often.
-constexpr ULONGLONG kScrollEveryMs = 250;
+// Wine redrawing a scroll bar costs about 9 ms, more than adding a batch of
+// text costs, so while work runs the bar follows the text about once a second.
+constexpr ULONGLONG kScrollEveryMs = 1000;
 constexpr ULONGLONG kScrollCostShare = 24;
 
 constexpr char kOldProcProperty[] = "CorvaneForm1";
@@ -581,7 +583,8 @@ void Form1::FlushOutput() {
   pendingOutput_.clear();
   caretAtEnd_ = true;
   lastFlush_ = GetTickCount64();
-  flushEveryMs_ = std::max(kFlushEveryMs, kFlushCostShare * (lastFlush_ - start));
+  flushEveryMs_ =
+      std::clamp(kFlushCostShare * (lastFlush_ - start), kFlushEveryMs, kFlushAtMostEveryMs);
 }
 
 std::string Form1::OutputText() {

@@ -146,7 +146,7 @@ class Form1 : public ConsoleHost {
   // costs one update instead of one per piece.
   std::string pendingOutput_;
   ULONGLONG lastFlush_ = 0;
-  ULONGLONG flushEveryMs_ = 30;
+  ULONGLONG flushEveryMs_ = 100;
   bool caretAtEnd_ = false;
 
   // The output box's own scroll bar, brought up to date with the box when
@@ -156,7 +156,7 @@ class Form1 : public ConsoleHost {
   int outputLineHeight_ = 1;
   std::array<int, 3> scrollShown_{-1, -1, -1};  // page, lines, first line
   ULONGLONG lastScrollSync_ = 0;
-  ULONGLONG scrollEveryMs_ = 250;
+  ULONGLONG scrollEveryMs_ = 1000;
 
   // The input line as the console last wrote or read it. The control is
   // written when the user could see or touch it, and read again only after
