@@ -286,13 +286,19 @@ void Form4::SaveScriptProjectAs() {
 // ---- messages
 
 void Form4::Unload() {
-  Timer1.SetEnabled(false);
-  if (hwnd_ == nullptr) return;
   HWND hwnd = hwnd_;
+  if (hwnd != nullptr) {
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd);
+  }
+  Forget();
+}
+
+
+void Form4::Forget() {
+  Timer1.SetEnabled(false);
+  if (hwnd_ != nullptr) UnregisterDialogWindow(hwnd_);
   hwnd_ = nullptr;
-  UnregisterDialogWindow(hwnd);
-  SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-  DestroyWindow(hwnd);
   text1_ = nullptr;
   focus_ = nullptr;
   for (HWND& h : labels_) h = nullptr;
@@ -351,6 +357,10 @@ LRESULT Form4::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // The close box unloads the window without a question.
       Unload();
+      return 0;
+    case WM_NCDESTROY:
+      // Destroyed from outside (with the console window that owns it).
+      Forget();
       return 0;
     default:
       break;

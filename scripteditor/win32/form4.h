@@ -75,6 +75,8 @@ class Form4 {
   template <typename Operation>
   void RunFileOperation(const char* failureMessage, Operation operation);
   void Unload();
+  // Lets go of the window's handles and stops the timer.
+  void Forget();
 
   Form1& console_;
   HWND hwnd_ = nullptr;

@@ -282,6 +282,13 @@ TEST_F(Form4Test, ScriptWordLoadsTheEditorOnceAndBringsItBackUnchanged) {
   // So does the close box.
   SendMessageA(again.Handle(), WM_CLOSE, 0, 0);
   EXPECT_EQ(again.Handle(), nullptr);
+
+  // A window destroyed from outside is let go of, and opens afresh too.
+  Form4& third = OpenEditor();
+  DestroyWindow(third.Handle());
+  EXPECT_EQ(third.Handle(), nullptr);
+  EXPECT_FALSE(third.Timer1.Enabled());
+  EXPECT_NE(OpenEditor().Handle(), nullptr);
 }
 
 TEST_F(Form4Test, EntriesGoInAtTheCaretOrOverTheSelection) {
