@@ -7,6 +7,7 @@
 #include "console/win32/form1_ids.h"
 #include "platform/runtime_error.h"
 #include "console/win32/form7.h"
+#include "scripteditor/win32/form4.h"
 #include "console/win32/splash.h"
 #include "platform/win32/events.h"
 #include "platform/win32/runtime_win.h"
@@ -83,6 +84,7 @@ Form1::Form1(std::string programFolder) {
   Timerstart.OnTimer = [this] { console_->ApplyStartupSettings(); };
   Timerontop.OnTimer = [this] { console_->KeepConsoleOnTop(); };
   OnConfigButton = [this] { ShowConfigWindow(); };
+  Interp().SetWordAction("script", [this] { ShowScriptEditor(); });
   RegisterDialogWindow(hwnd_);
   loopHookId_ = AddLoopHook([this](LoopMoment moment, const MSG* message) { OnLoop(moment, message); });
 }
@@ -94,6 +96,7 @@ Form1::~Form1() {
   Timerontop.SetEnabled(false);
   Timer1.SetEnabled(false);
   form7_.reset();
+  form4_.reset();
   splash_.reset();
   if (hwnd_ != nullptr) {
     UnregisterDialogWindow(hwnd_);
@@ -740,6 +743,11 @@ void Form1::ShowConfigWindow() {
   }
   form7_ = std::make_unique<Form7>(*this);
   form7_->Show();
+}
+
+void Form1::ShowScriptEditor() {
+  if (!form4_ || form4_->Handle() == nullptr) form4_ = std::make_unique<Form4>(*this);
+  form4_->Show();
 }
 
 }  // namespace corvane::win

@@ -18,6 +18,7 @@
 
 namespace corvane::win {
 
+class Form4;
 class Form7;
 class Splash;
 
@@ -46,6 +47,9 @@ class Form1 : public ConsoleHost {
   void ExecuteCommand() { console_->Interp().ExecuteCommand(); }
 
   Form7* ConfigWindow() const { return form7_.get(); }
+  Form4* ScriptEditor() const { return form4_.get(); }
+  // Loads the script editor and shows it modeless, or brings it back as it was.
+  void ShowScriptEditor();
   Splash* SplashWindow() const { return splash_.get(); }
   void UnloadSplash();
 
@@ -175,6 +179,7 @@ class Form1 : public ConsoleHost {
   WindowsServices os_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<Form7> form7_;
+  std::unique_ptr<Form4> form4_;
   std::unique_ptr<Splash> splash_;
 };
 

@@ -1,0 +1,87 @@
+#include "scripteditor/script_editor.h"
+
+#include "console/scripts.h"
+#include "platform/textfile.h"
+
+namespace corvane {
+
+const std::vector<std::string>& SubCommandTemplates() {
+  static const std::vector<std::string> templates = [] {
+    std::vector<std::string> list;
+    for (int n = 1; n <= 9; ++n) list.push_back("setvar" + std::to_string(n) + "\r\nvalue here");
+    const char* const rest[] = {
+        "delpath\r\npath here",
+        "cdrom\r\nopen/close",
+        "taskbar\r\nshow/hide",
+        "dicons\r\nshow/hide",
+        "copyfile\r\nsource path\r\ndestination path",
+        "playwav\r\npath to .wav file",
+        "runexe\r\npath to file",
+        "pcname\r\npc name",
+        "pause\r\nseconds to pause",
+        "msgbox\r\nwhat it should say",
+        "beep\r\nfrequency\r\nduration",
+        "call\r\nwindows program to call",
+        "delfolder\r\npath to folder",
+        "website\r\naddress",
+    };
+    for (const char* entry : rest) list.emplace_back(entry);
+    return list;
+  }();
+  return templates;
+}
+
+std::string ScripterHelpText() {
+  return "The Corvane scripter is used to make files that can be executed withing Corvane. To "
+         "make a Corvane script, put commands on separate lines, going down in the order that "
+         "you want them to be executed. If you have any questions about Corvane or the "
+         "scripter, please email me at "
+         "corvane.author@example.com";
+}
+
+std::string FileCaption(const std::string& path) { return "Corvane Script - " + path; }
+
+std::string ExtCommandOpenPath(const std::string& programFolder, const std::string& name) {
+  return programFolder + "\\system\\extcommands\\" + name;
+}
+
+std::string ExtCommandSavePath(const std::string& programFolder, const std::string& name) {
+  return programFolder + "\\System\\ExtCommands\\" + name;
+}
+
+bool IsExtCommandName(const std::string& name) {
+  if (name.find_first_of("\\/:") != std::string::npos) return false;
+  // Windows drops trailing dots and blanks, so such a name is "." or "..".
+  return name.empty() || name.find_first_not_of(". ") != std::string::npos;
+}
+
+std::string ReadScriptFile(const std::string& path) {
+  std::string text;
+  TextFileReader file(path);
+  while (!file.AtEnd()) {
+    text += file.ReadLine();
+    text += "\r\n";
+  }
+  return text;
+}
+
+void WriteScriptFile(const std::string& path, std::string_view text) {
+  TextFileWriter file(path);
+  file.WriteLine(text);
+  file.Close();
+}
+
+std::vector<std::string> CopyExtCommandNames(const std::vector<std::string>& listing,
+                                             std::vector<std::string>& table) {
+  std::vector<std::string> copied;
+  // The names are counted in a 16-bit number, which a longer listing overflows.
+  if (listing.size() > 32767) return copied;
+  for (const std::string& name : listing) {
+    if (copied.size() >= table.size() || copied.size() >= kExtCommandSlots) break;
+    table[copied.size()] = name;
+    copied.push_back(name);
+  }
+  return copied;
+}
+
+}  // namespace corvane
