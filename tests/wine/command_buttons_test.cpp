@@ -493,11 +493,6 @@ TEST_F(CommandButtonsTest, WithoutButtonSkinningNoStripOrFontIsMade) {
 }
 
 TEST_F(CommandButtonsTest, TheButtonsOwnMessagesPaintTheirStates) {
-  MakeForm();
-  HWND button = AddButton("Go");
-  HWND other = AddButton("No");
-  Attach(/*skinForm=*/true);
-
   struct Step {
     const char* what;
     UINT message;
@@ -512,22 +507,39 @@ TEST_F(CommandButtonsTest, TheButtonsOwnMessagesPaintTheirStates) {
       {"left", WM_MOUSELEAVE, 0, 0},
       {"focus gone", WM_KILLFOCUS, 0, 0},
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    Mark(button);
+  // Each message is followed by a repaint of the form's frame; when the
+  // frame is not skinned there is none to repaint, and the buttons keep
+  // their states.
+  for (bool skinForm : {true, false}) {
+    SCOPED_TRACE(skinForm ? "skinned frame" : "own frame");
+    MakeForm();
+    controls.clear();
+    HWND button = AddButton("Go");
+    HWND other = AddButton("No");
+    Attach(skinForm);
+
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      Mark(button);
+      Mark(other);
+      SendMessageA(button, step.message, step.wParam, MAKELPARAM(10, 10));
+      EXPECT_EQ(CellShown(button), step.cell);
+      EXPECT_EQ(Pixel(other, 30, 2), kMarker);
+    }
+    // The button's frame message repaints every skinned button.
     Mark(other);
-    SendMessageA(button, step.message, step.wParam, MAKELPARAM(10, 10));
-    EXPECT_EQ(CellShown(button), step.cell);
-    EXPECT_EQ(Pixel(other, 30, 2), kMarker);
+    SendMessageA(button, WM_NCPAINT, 1, 0);
+    EXPECT_EQ(CellShown(other), 0);
+    if (skinForm) {
+      // So does sizing the skinned form.
+      Mark(button);
+      SendMessageA(form, WM_SIZING, WMSZ_RIGHT, 0);
+      EXPECT_EQ(CellShown(button), 0);
+    }
+    engine.reset();
+    DestroyWindow(form);
+    form = nullptr;
   }
-  // The button's frame message repaints every skinned button.
-  Mark(other);
-  SendMessageA(button, WM_NCPAINT, 1, 0);
-  EXPECT_EQ(CellShown(other), 0);
-  // So does sizing the form.
-  Mark(button);
-  SendMessageA(form, WM_SIZING, WMSZ_RIGHT, 0);
-  EXPECT_EQ(CellShown(button), 0);
 }
 
 TEST_F(CommandButtonsTest, RepaintingAFormWhoseChildrenAreNotClippedComesToAnEnd) {
