@@ -159,6 +159,36 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   const WindowRow& Row_At(std::int32_t row) const;   // an empty row outside the table
   MGSubclass* Subclasser_At(std::int32_t row) const;
 
+  // ----------------------------------------------- skinned command buttons
+  // What one button is painted from: its state's cell in the strip, where
+  // the caption is centred, the icon and the caption's font.
+  struct CommandDrawInfo {
+    RECT rcSource{};
+    RECT rcText{};
+    HDC hDC = nullptr;
+    HWND hWnd = nullptr;
+    std::int32_t State = 0;
+    std::int32_t IconIndex = -1;  // image number from 1; -1 for no icon
+    std::int32_t IconSide = 0;    // 0 left of the caption, 1 right of it
+    std::string Caption;
+    std::string FontName;
+    std::int16_t FontHeight = 0;  // negative: a character height
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeThrough = false;
+    COLORREF TextColor = 0;
+  };
+  void Draw_Command(const CommandDrawInfo& info);
+  static void Draw_Icon(HDC hDC, int x, int y, HICON icon);
+  static void Blit_Cell(HDC destination, HDC source, const RECT& rect);
+  void Prepare_CommandStrip(const Picture& picture, const RECT& strip, HWND h, int cells);
+  void Build_CommandStrip(const Picture& picture, const RECT& strip, std::int32_t row, int cells);
+  static HDC Create_MemDC(const RECT& rect);
+  void Free_CommandStrip(std::int32_t row);
+  void Free_CommandStrips();  // every row's, before the table goes
+  bool Is_Skinned(HWND h) const;  // has an entry in the window index
+
   // ------------------------------------------------------ private accessors
   bool Get_Active() const { return m_bActive; }
   bool Has_SysMenu() const;

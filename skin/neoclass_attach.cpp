@@ -93,11 +93,10 @@ void cNeoClass::Attach(const SkinnedForm& mFrm) {
 
 void cNeoClass::Window_Detach() {
   Unsubclass_All();
+  Free_CommandStrips();  // no button is painted any more
   m_WindowIndex.reset();
   Release_All();
 }
-
-void cNeoClass::Command_Spoke(HWND /*lHwnd*/, std::int32_t /*lState*/, bool /*bPntAll*/) {}
 
 bool cNeoClass::Has_SysMenu() const { return (GetWindowLongA(m_hWnd, GWL_STYLE) & WS_SYSMENU) != 0; }
 

@@ -43,7 +43,12 @@ LRESULT cNeoClass::Call_OldProc(HWND h, UINT message, WPARAM wParam, LPARAM lPar
   return subclasser != nullptr ? subclasser->Get_OldProc(h, message, wParam, lParam) : 0;
 }
 
-void cNeoClass::Repaint_Frame(HWND h) { MISubclass_WindowProc(h, WM_NCPAINT, 0, 0); }
+void cNeoClass::Repaint_Frame(HWND h) {
+  // A form whose frame is not skinned has no row; its lookup would land on
+  // row 0, a button, and repaint every button in its resting state.
+  if (!Is_Skinned(h)) return;
+  MISubclass_WindowProc(h, WM_NCPAINT, 0, 0);
+}
 
 LRESULT cNeoClass::MISubclass_WindowProc(HWND lHwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
   // Whatever runs inside may release the engine's owner; it ends when this

@@ -18,6 +18,7 @@ void cNeoClass::Init_Windows() {
   // A table still subclassed from an attach to another window would leave
   // that window calling into clients that are about to go.
   Unsubclass_All();
+  Free_CommandStrips();  // the strips live in the rows about to go
   Count_Controls();
   Reset_Subclassers();
   Build_WindowTable();

@@ -92,6 +92,16 @@ struct cNeoClassTestAccess {
   std::int32_t Get_WinRow(HWND h) const { return e.Get_WinRow(h); }
   HWND Get_RowHwnd(std::int32_t r) const { return e.Get_RowHwnd(r); }
   void Unsubclass_All() { e.Unsubclass_All(); }
+
+  // Skinned command buttons: the state strip recorded in a button's row.
+  struct Strip {
+    HDC dc;
+    std::int32_t width, height;
+  };
+  Strip StripOf(HWND button) const {
+    const auto& row = e.Row_At(e.Row_Of(button));
+    return Strip{row.stripDC, row.stripW, row.stripH};
+  }
 };
 
 }  // namespace corvane::skin
