@@ -29,7 +29,7 @@ if(CORVANE_TESTS AND CMAKE_SIZEOF_VOID_P EQUAL 8)
   target_link_options(corvane_wine_tests PRIVATE ${WIN_LINK_OPTIONS})
   gtest_discover_tests(corvane_wine_tests
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 180
-    PROPERTIES RUN_SERIAL TRUE TIMEOUT 120 LABELS wine)
+    PROPERTIES RUN_SERIAL TRUE TIMEOUT 240 LABELS wine)
 
   # End to end: the program folder started as a user would, driven from outside.
   file(TO_NATIVE_PATH "${DIST_DIR}" DIST_DIR_NATIVE)

@@ -5,6 +5,7 @@
 
 #include "console/scripts.h"
 #include "console/second_stages.h"
+#include "console/theme.h"
 #include "console/words.h"
 #include "platform/numbers.h"
 #include "platform/textfile.h"
@@ -37,6 +38,7 @@ Console::Console(ConsoleHost& host, OperatingSystem& os, Clock& clock, std::stri
   InstallBuiltInWords(*this);
   InstallSecondStages(*this);
   InstallScripts(*this);
+  InstallSkinWords(*this);
 }
 
 void RandomGenerator::Randomize(float seed) {
@@ -56,9 +58,18 @@ float RandomGenerator::Next() {
 
 std::string Console::ConfigPath() const { return programFolder_ + "\\system\\config.cfg"; }
 
+std::string Console::ThemePath() const { return programFolder_ + "\\system\\theme.txt"; }
+
+void Console::SaveTheme() { WriteThemeNumber(ThemePath(), SkinNumber); }
+
 void Console::StartConsole() {
   host_.CentreOnScreen();
-  // (The skin is applied here.)
+  // The skin saved last. The lines of theme.txt are joined with NewLine,
+  // which is still empty here. Without a readable number the console starts
+  // with skin 0 rather than not at all.
+  host_.CreateSkinEngine();
+  SkinNumber = ReadThemeNumber(ThemePath(), NewLine).value_or(0);
+  host_.Set_Skin(SkinNumber);
   host_.AddDropdownEntries(CommandWordList());
   try {
     interpreter_.ConsoleActive = true;

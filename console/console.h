@@ -54,6 +54,13 @@ class ConsoleHost : public ConsoleWindow {
   virtual void SetBusyPointer(bool busy) = 0;
   // Gives the focus to the output box; throws RuntimeError when it cannot.
   virtual void FocusOutput() = 0;
+
+  // The window's skin engine: a new one, not attached to anything.
+  virtual void CreateSkinEngine() = 0;
+  // Draws the window with skin 0 to 5 through a new skin engine (the old one
+  // is let go first); any other number leaves the window its own frame.
+  // Reports nothing.
+  virtual void Set_Skin(std::int16_t iStyle) = 0;
 };
 
 // Colours as the console names them.
@@ -103,6 +110,9 @@ class Console {
   void CloseConsole();
 
   std::string ConfigPath() const;
+  std::string ThemePath() const;
+  // Writes SkinNumber into theme.txt; a failure is given up silently.
+  void SaveTheme();
 
   // Shared state of the console window.
   ConfigLines Config{};        // ConfigLines: as last read from config.cfg
@@ -113,6 +123,7 @@ class Console {
   // The last listing of the ExtCommands folder, from slot 0.
   std::vector<std::string> ExtCommandNames = std::vector<std::string>(kExtCommandSlots);
   std::uint8_t TranslucencyLevel = 0;
+  std::int16_t SkinNumber = 0;  // the skin the window was last given
   std::string CachedOutput;    // set by "cache", appended by "uncache"
   RandomGenerator Random;
 

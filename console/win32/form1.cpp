@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "console/theme.h"
 #include "console/win32/form1_ids.h"
+#include "console/win32/skin_catalogue.h"
 #include "platform/runtime_error.h"
 #include "console/win32/form7.h"
 #include "scripteditor/win32/form4.h"
@@ -13,6 +15,7 @@
 #include "platform/win32/runtime_win.h"
 #include "platform/win32/window_kit.h"
 #include "resources/resource_ids.h"
+#include "skin/neoclass.h"
 
 namespace corvane::win {
 
@@ -76,6 +79,7 @@ Form1::Form1(std::string programFolder) {
     throw RuntimeError(kErrInvalidCall, "Corvane", "The console window could not be created");
   }
   caption_ = "Corvane";
+  skinPictures_ = std::make_unique<SkinPictures>(Instance());
   boxFont_ = CreateSansSerifFont(9.75);
   controlFont_ = CreateSansSerifFont(8.25);
   CreateControls();
@@ -98,6 +102,8 @@ Form1::~Form1() {
   form7_.reset();
   form4_.reset();
   splash_.reset();
+  // The engine gives the window back its own procedure while it still exists.
+  skinEngine_.reset();
   if (hwnd_ != nullptr) {
     UnregisterDialogWindow(hwnd_);
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
@@ -113,6 +119,7 @@ Form1::~Form1() {
   if (largeFont_ != nullptr) DeleteObject(largeFont_);
   if (backBrush_ != nullptr) DeleteObject(backBrush_);
   if (controlFont_ != nullptr) DeleteObject(controlFont_);
+  for (const TaggedColours& tagged : taggedColours_) DeleteObject(tagged.brush);
 }
 
 void Form1::CreateControls() {
@@ -257,6 +264,13 @@ LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         GetClientRect(hwnd_, &client);
         FillRect(reinterpret_cast<HDC>(wParam), &client, backBrush_);
         return 1;
+      }
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+      if (HBRUSH brush = TaggedControlBrush(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam))) {
+        return reinterpret_cast<LRESULT>(brush);
       }
       break;
     case WM_CLOSE:
@@ -748,6 +762,99 @@ void Form1::ShowConfigWindow() {
 void Form1::ShowScriptEditor() {
   if (!form4_ || form4_->Handle() == nullptr) form4_ = std::make_unique<Form4>(*this);
   form4_->Show();
+}
+
+// ---- skins
+
+void Form1::CreateSkinEngine() { skinEngine_ = std::make_shared<skin::cNeoClass>(); }
+
+void Form1::Set_Skin(std::int16_t iStyle) {
+  // Each step that fails is passed over and the next one runs.
+  const auto step = [](auto&& action) {
+    try {
+      action();
+    } catch (...) {
+    }
+  };
+  // The old engine goes first: its end gives the window back its own
+  // procedure and deletes what it drew with.
+  step([&] { skinEngine_.reset(); });
+  step([&] { skinEngine_ = std::make_shared<skin::cNeoClass>(); });
+  step([&] {
+    if (skinEngine_) ConfigureSkin(*skinEngine_, *skinPictures_, iStyle);
+  });
+  step([&] {
+    if (skinEngine_ && hwnd_ != nullptr) skinEngine_->Attach(Describe());
+  });
+  step([&] { ApplySkinColors(iStyle); });
+  step([&] {
+    if (hwnd_ == nullptr) return;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    UpdateWindow(hwnd_);
+  });
+}
+
+skin::SkinnedForm Form1::Describe() const {
+  using skin::ControlKind;
+  skin::SkinnedForm form{hwnd_, "Form1", {}};
+  const auto add = [&form](ControlKind kind, const char* name, HWND handle) {
+    form.controls.push_back(skin::FormControl{kind, name, std::nullopt, std::string(), handle});
+  };
+  add(ControlKind::CommandButton, "Command5", commands_[4]);
+  add(ControlKind::CommandButton, "Command2", commands_[1]);
+  add(ControlKind::CommandButton, "Command4", commands_[3]);
+  add(ControlKind::CommandButton, "Command3", commands_[2]);
+  add(ControlKind::CommandButton, "Command6", commands_[5]);
+  add(ControlKind::TextBox, "Text2", text2_);
+  add(ControlKind::TextBox, "Text3", text3_);
+  add(ControlKind::TextBox, "Text1", text1_);
+  add(ControlKind::CommandButton, "Command1", commands_[0]);
+  add(ControlKind::ComboBox, "Combo1", combo1_);
+  add(ControlKind::Label, "Label1", nullptr);
+  static const char* const kImages[] = {"Image1", "Image2", "Image3", "Image4", "Image5",
+                                        "Image6", "Image7", "Image8", "Image9"};
+  for (const char* image : kImages) add(ControlKind::Image, image, nullptr);
+  for (const char* timer : {"cclick", "Timerstart", "Timerontop", "Timer1"}) add(ControlKind::Timer, timer, nullptr);
+  add(ControlKind::Other, "CommonDialog1", nullptr);
+  for (const char* menu : {"About", "abt", "hulpizzle", "tipod", "otherhelp"}) add(ControlKind::Menu, menu, nullptr);
+  return form;
+}
+
+void Form1::ApplySkinColors(std::int16_t iStyle) {
+  const SkinColours colours = SkinColoursFor(iStyle);
+  for (const skin::FormControl& control : Describe().controls) {
+    std::uint32_t back = 0;
+    if (control.tag == "xb") {
+      back = colours.backXb;
+    } else if (control.tag == "xa") {
+      back = colours.backXa;
+    } else {
+      continue;
+    }
+    // Only controls with a window of their own take colours.
+    if (control.handle == nullptr) continue;
+    auto found = std::find_if(taggedColours_.begin(), taggedColours_.end(),
+                              [&](const TaggedColours& t) { return t.control == control.handle; });
+    if (found == taggedColours_.end()) {
+      taggedColours_.push_back(TaggedColours{control.handle, 0, 0, nullptr});
+      found = taggedColours_.end() - 1;
+    }
+    if (found->brush != nullptr) DeleteObject(found->brush);
+    found->text = colours.text;
+    found->back = back;
+    found->brush = CreateSolidBrush(back);
+    InvalidateRect(control.handle, nullptr, TRUE);
+  }
+}
+
+HBRUSH Form1::TaggedControlBrush(HWND control, HDC dc) {
+  for (const TaggedColours& tagged : taggedColours_) {
+    if (tagged.control != control) continue;
+    SetTextColor(dc, tagged.text);
+    SetBkColor(dc, tagged.back);
+    return tagged.brush;
+  }
+  return nullptr;
 }
 
 }  // namespace corvane::win

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/interpreter.h"
@@ -15,11 +16,17 @@
 #include "platform/win32/clock_win.h"
 #include "platform/win32/events.h"
 #include "platform/win32/timer.h"
+#include "skin/skinned_form.h"
+
+namespace corvane::skin {
+class cNeoClass;
+}
 
 namespace corvane::win {
 
 class Form4;
 class Form7;
+class SkinPictures;
 class Splash;
 
 class Form1 : public ConsoleHost {
@@ -113,6 +120,15 @@ class Form1 : public ConsoleHost {
   void SetScriptText(std::string_view text) override;
   void SetBusyPointer(bool busy) override;
   void FocusOutput() override;
+  void CreateSkinEngine() override;
+  void Set_Skin(std::int16_t iStyle) override;
+
+  // The engine that draws the window's frame (none before start-up), and
+  // the pictures of the six skins it is given.
+  skin::cNeoClass* SkinEngine() const { return skinEngine_.get(); }
+  const SkinPictures& Pictures() const { return *skinPictures_; }
+  // The window as the skin engine sees it: its controls in the form's order.
+  skin::SkinnedForm Describe() const;
 
   // Bring the controls up to date with what the console wrote to them.
   void FlushOutput();
@@ -129,6 +145,8 @@ class Form1 : public ConsoleHost {
   void OnCommand(int id, int code);
   void CreateControls();
   void OnLoop(LoopMoment moment, const MSG* message);
+  void ApplySkinColors(std::int16_t iStyle);
+  HBRUSH TaggedControlBrush(HWND control, HDC dc);
 
   HWND hwnd_ = nullptr;
   HWND text1_ = nullptr;
@@ -181,6 +199,17 @@ class Form1 : public ConsoleHost {
   std::unique_ptr<Form7> form7_;
   std::unique_ptr<Form4> form4_;
   std::unique_ptr<Splash> splash_;
+
+  std::unique_ptr<SkinPictures> skinPictures_;
+  std::shared_ptr<skin::cNeoClass> skinEngine_;
+  // Colours a skin gave to controls tagged for them.
+  struct TaggedColours {
+    HWND control;
+    COLORREF text;
+    COLORREF back;
+    HBRUSH brush;
+  };
+  std::vector<TaggedColours> taggedColours_;
 };
 
 }  // namespace corvane::win

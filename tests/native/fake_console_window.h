@@ -94,6 +94,8 @@ class FakeConsoleWindow : public ConsoleHost {
     if (!canFocus) throw RuntimeError(5, "Corvane", "Invalid procedure call or argument");
     inputFocused = false;
   }
+  void CreateSkinEngine() override { calls.push_back("CreateSkinEngine"); }
+  void Set_Skin(std::int16_t iStyle) override { calls.push_back("Set_Skin " + std::to_string(iStyle)); }
   void EndProgram() override {
     calls.push_back("EndProgram");
     ended = true;

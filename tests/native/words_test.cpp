@@ -129,7 +129,7 @@ TEST_F(WordsTest, EveryDirectWordAppendsItsTextAndCallsItsServices) {
       {"tips", "", {}, {}},
       {"tip", "", {}, {}},
       {"clearfloppy", "", {"DeleteFilesByPattern \"A:\\*\""}, {}},
-      {"skin3", "", {}, {}},
+      {"skin3", "", {}, {"Set_Skin 2"}},
       {"execmode1", "", {}, {}},
       {"execmode2", "", {}, {}},
   };
