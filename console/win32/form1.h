@@ -18,8 +18,13 @@
 
 namespace corvane::win {
 
+class Form2;
+class Form3;
+class Form5;
+class Form6;
 class Form7;
 class Splash;
+class frmTip;
 
 class Form1 : public ConsoleHost {
  public:
@@ -47,6 +52,22 @@ class Form1 : public ConsoleHost {
   Form7* ConfigWindow() const { return form7_.get(); }
   Splash* SplashWindow() const { return splash_.get(); }
   void UnloadSplash();
+
+  // The small windows: each loaded when first opened, null until then.
+  frmTip* TipWindow() const { return tipWindow_.get(); }
+  Form2* AboutWindow() const { return form2_.get(); }
+  Form5* StartupOptionsWindow() const { return form5_.get(); }
+  Form6* StartupScriptChooser() const { return form6_.get(); }
+  Form3* ScreenCapWindow() const { return form3_.get(); }
+  void ShowAboutWindow();
+  void ShowTipOfTheDay();
+  void ShowOtherHelp();
+  // Nothing in the program opens these two; they are kept ready.
+  void ShowStartupOptions();
+  void CaptureScreen();
+  // The startup-script windows, loaded (not shown) when they are not.
+  Form5& LoadStartupOptions();
+  void ShowStartupScriptChooser();
 
   // Input paths.
   void HandleCommandKeyPress(int& keyAscii);
@@ -162,6 +183,11 @@ class Form1 : public ConsoleHost {
   std::unique_ptr<Console> console_;
   std::unique_ptr<Form7> form7_;
   std::unique_ptr<Splash> splash_;
+  std::unique_ptr<frmTip> tipWindow_;
+  std::unique_ptr<Form2> form2_;
+  std::unique_ptr<Form5> form5_;
+  std::unique_ptr<Form6> form6_;
+  std::unique_ptr<Form3> form3_;
 };
 
 }  // namespace corvane::win
