@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "console/help.h"
 #include "console/win32/form1.h"
@@ -242,6 +244,39 @@ TEST_F(HelpWindowsTest, OtherHelpIsAMessageBoxWithBothAddresses) {
   EXPECT_EQ(answerer.Answered(), 1);
   EXPECT_EQ(answerer.LastText(), OtherHelpText());
   EXPECT_EQ(form->OutputText(), "");
+}
+
+// The tips shipped beside the program: each one a line of its own that fits
+// the label whole.
+TEST(ShippedTipsTest, EveryTipFitsTheTipLabel) {
+  char exe[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  const fs::path dist = fs::path(exe).parent_path() / "dist";
+  std::vector<std::string> tips;
+  ASSERT_TRUE(ReadTipLines((dist / "tips.txt").string(), tips)) << dist;
+  ASSERT_GE(tips.size(), 10u);
+
+  Form1 form(dist.string());
+  form.OnEndProgram = [] {};
+  form.ShowTipOfTheDay();
+  frmTip& tip = *form.TipWindow();
+  const std::string shown = TextOf(tip.lblTipText());
+  EXPECT_NE(std::find(tips.begin(), tips.end(), shown), tips.end()) << shown;
+
+  RECT label{};
+  GetClientRect(tip.lblTipText(), &label);
+  HDC dc = GetDC(tip.lblTipText());
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(tip.lblTipText(), WM_GETFONT, 0, 0)));
+  for (const std::string& line : tips) {
+    EXPECT_FALSE(line.empty());
+    RECT needed{0, 0, label.right, 0};
+    DrawTextA(dc, line.c_str(), static_cast<int>(line.size()), &needed,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    EXPECT_LE(needed.bottom, label.bottom) << line;
+    EXPECT_LE(needed.right, label.right) << line;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(tip.lblTipText(), dc);
 }
 
 }  // namespace
