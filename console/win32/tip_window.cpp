@@ -121,6 +121,8 @@ void frmTip::ShowRandomTip() {
 
 void frmTip::DisplayCurrentTip() {
   if (TipList.empty()) return;
+  // Before any draw there is no current tip to show.
+  if (CurrentTip < 1 || static_cast<size_t>(CurrentTip) > TipList.size()) return;
   SetWindowTextA(lblTipText_, TipList[static_cast<size_t>(CurrentTip) - 1].c_str());
 }
 
