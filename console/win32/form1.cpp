@@ -8,8 +8,14 @@
 #include "console/win32/form1_ids.h"
 #include "console/win32/skin_catalogue.h"
 #include "platform/runtime_error.h"
+#include "console/help.h"
+#include "console/win32/form2.h"
+#include "console/win32/form3.h"
+#include "console/win32/form5.h"
+#include "console/win32/form6.h"
 #include "console/win32/form7.h"
 #include "scripteditor/win32/form4.h"
+#include "console/win32/tip_window.h"
 #include "console/win32/splash.h"
 #include "platform/win32/events.h"
 #include "platform/win32/runtime_win.h"
@@ -89,6 +95,13 @@ Form1::Form1(std::string programFolder) {
   Timerontop.OnTimer = [this] { console_->KeepConsoleOnTop(); };
   OnConfigButton = [this] { ShowConfigWindow(); };
   Interp().SetWordAction("script", [this] { ShowScriptEditor(); });
+  OnTipsButton = [this] { ShowTipOfTheDay(); };
+  OnAboutMenu = [this] { ShowAboutWindow(); };
+  OnTipsMenu = [this] { ShowTipOfTheDay(); };
+  OnOtherHelpMenu = [this] { ShowOtherHelp(); };
+  Interp().SetWordAction("about", [this] { ShowAboutWindow(); });
+  Interp().SetWordAction("tips", [this] { ShowTipOfTheDay(); });
+  Interp().SetWordAction("tip", [this] { ShowTipOfTheDay(); });
   RegisterDialogWindow(hwnd_);
   loopHookId_ = AddLoopHook([this](LoopMoment moment, const MSG* message) { OnLoop(moment, message); });
 }
@@ -104,6 +117,11 @@ Form1::~Form1() {
   splash_.reset();
   // The engine gives the window back its own procedure while it still exists.
   skinEngine_.reset();
+  tipWindow_.reset();
+  form2_.reset();
+  form6_.reset();
+  form5_.reset();
+  form3_.reset();
   if (hwnd_ != nullptr) {
     UnregisterDialogWindow(hwnd_);
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
@@ -855,6 +873,52 @@ HBRUSH Form1::TaggedControlBrush(HWND control, HDC dc) {
     return tagged.brush;
   }
   return nullptr;
+}
+
+// ---- the small windows
+
+void Form1::ShowAboutWindow() {
+  if (form2_ && form2_->Handle() != nullptr) {
+    form2_->BringToFront();
+    return;
+  }
+  form2_ = std::make_unique<Form2>(*this);
+  form2_->Show();
+}
+
+void Form1::ShowTipOfTheDay() {
+  if (tipWindow_ && tipWindow_->Handle() != nullptr) {
+    tipWindow_->BringToFront();
+    return;
+  }
+  tipWindow_ = std::make_unique<frmTip>(*this);
+  tipWindow_->Show();
+}
+
+void Form1::ShowOtherHelp() { ShowMessageBox(hwnd_, OtherHelpText(), "Corvane"); }
+
+Form5& Form1::LoadStartupOptions() {
+  if (!form5_ || form5_->Handle() == nullptr) form5_ = std::make_unique<Form5>(*this);
+  return *form5_;
+}
+
+void Form1::ShowStartupOptions() { LoadStartupOptions().Show(); }
+
+void Form1::ShowStartupScriptChooser() {
+  if (!form6_ || form6_->Handle() == nullptr) form6_ = std::make_unique<Form6>(*this);
+  form6_->Show();
+}
+
+void Form1::CaptureScreen() {
+  if (!form3_ || form3_->Handle() == nullptr) form3_ = std::make_unique<Form3>(*this);
+  form3_->ClearPicture();
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(nullptr);
+  StretchBlt(form3_->PictureDC(), 0, 0, form3_->ScaleWidth(), form3_->ScaleHeight(), screen, 0, 0,
+             screenWidth, screenHeight, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  form3_->Show();
 }
 
 }  // namespace corvane::win

@@ -25,9 +25,14 @@ class cNeoClass;
 namespace corvane::win {
 
 class Form4;
+class Form2;
+class Form3;
+class Form5;
+class Form6;
 class Form7;
 class SkinPictures;
 class Splash;
+class frmTip;
 
 class Form1 : public ConsoleHost {
  public:
@@ -59,6 +64,22 @@ class Form1 : public ConsoleHost {
   void ShowScriptEditor();
   Splash* SplashWindow() const { return splash_.get(); }
   void UnloadSplash();
+
+  // The small windows: each loaded when first opened, null until then.
+  frmTip* TipWindow() const { return tipWindow_.get(); }
+  Form2* AboutWindow() const { return form2_.get(); }
+  Form5* StartupOptionsWindow() const { return form5_.get(); }
+  Form6* StartupScriptChooser() const { return form6_.get(); }
+  Form3* ScreenCapWindow() const { return form3_.get(); }
+  void ShowAboutWindow();
+  void ShowTipOfTheDay();
+  void ShowOtherHelp();
+  // Nothing in the program opens these two; they are kept ready.
+  void ShowStartupOptions();
+  void CaptureScreen();
+  // The startup-script windows, loaded (not shown) when they are not.
+  Form5& LoadStartupOptions();
+  void ShowStartupScriptChooser();
 
   // Input paths.
   void HandleCommandKeyPress(int& keyAscii);
@@ -210,6 +231,11 @@ class Form1 : public ConsoleHost {
     HBRUSH brush;
   };
   std::vector<TaggedColours> taggedColours_;
+  std::unique_ptr<frmTip> tipWindow_;
+  std::unique_ptr<Form2> form2_;
+  std::unique_ptr<Form5> form5_;
+  std::unique_ptr<Form6> form6_;
+  std::unique_ptr<Form3> form3_;
 };
 
 }  // namespace corvane::win
