@@ -69,7 +69,7 @@ Form1::~Form1() {
 }
 
 void Form1::CreateControls() {
-  struct Spec {
+  struct ControlPlan {
     HWND* target;
     const char* cls;
     DWORD exStyle;
@@ -78,7 +78,7 @@ void Form1::CreateControls() {
   };
   const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   // Created in tab order.
-  const Spec specs[] = {
+  const ControlPlan plans[] = {
       {&text1_, "EDIT", WS_EX_CLIENTEDGE,
        child | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL, 0, 0, 6975, 4695,
        IDC_QUORVET_TEXT1},
@@ -86,7 +86,7 @@ void Form1::CreateControls() {
        315, IDC_QUORVET_COMBO1},
       {&check1_, "BUTTON", 0, child | BS_AUTOCHECKBOX, 5880, 4680, 1695, 255, IDC_QUORVET_CHECK1},
   };
-  for (const Spec& s : specs) {
+  for (const ControlPlan& s : plans) {
     // A combo box's height includes its dropped list.
     const int height = Px(s.height) + (s.target == &combo1_ ? kComboListHeight : 0);
     *s.target = CreateWindowExA(s.exStyle, s.cls, "", s.style, Px(s.left), Px(s.top),

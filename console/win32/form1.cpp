@@ -141,7 +141,7 @@ Form1::~Form1() {
 }
 
 void Form1::CreateControls() {
-  struct Spec {
+  struct ControlPlan {
     HWND* target;
     const char* cls;
     const char* text;
@@ -151,7 +151,7 @@ void Form1::CreateControls() {
   };
   const DWORD child = WS_CHILD | WS_VISIBLE;
   // Created in tab order: Tab moves through the controls in creation order.
-  const Spec specs[] = {
+  const ControlPlan plans[] = {
       {&text1_, "EDIT", "Text1", child | WS_TABSTOP | ES_AUTOHSCROLL, 0, 2040, 5415, 330,
        IDC_TEXT1, true},
       {&commands_[0], "BUTTON", "&Enter", child | WS_TABSTOP | BS_PUSHBUTTON, 5520, 2040, 1455,
@@ -176,7 +176,7 @@ void Form1::CreateControls() {
       {&commands_[5], "BUTTON", "Config", child | WS_TABSTOP | BS_PUSHBUTTON, 5520, 0, 1215, 375,
        IDC_COMMAND6, false},
   };
-  for (const Spec& s : specs) {
+  for (const ControlPlan& s : plans) {
     int height = Px(s.height);
     // A combo box's height includes its dropped list.
     if (s.target == &combo1_) height = Px(s.height) + 200;

@@ -50,7 +50,7 @@ Form5::Form5(Form1& console) : console_(console) {
                           (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, console_.Handle(),
                           nullptr, instance, this);
 
-  struct Spec {
+  struct ControlPlan {
     HWND* target;
     const char* cls;
     const char* text;
@@ -59,7 +59,7 @@ Form5::Form5(Form1& console) : console_(console) {
     int left, top, width, height, id;
   };
   const DWORD child = WS_CHILD | WS_VISIBLE;
-  const Spec specs[] = {
+  const ControlPlan plans[] = {
       {&label1_, "STATIC", "Start up Script:", child | SS_LEFT, 0, 120, 120, 1335, 255, kLabel1},
       {&text1_, "EDIT", "", child | WS_TABSTOP | WS_DISABLED | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 120, 480,
        3375, 285, kText1},
@@ -71,7 +71,7 @@ Form5::Form5(Form1& console) : console_(console) {
       {&check1_, "BUTTON", "Run Corvane when Windows starts?", child | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 120,
        1920, 3855, 255, kCheck1},
   };
-  for (const Spec& s : specs) {
+  for (const ControlPlan& s : plans) {
     *s.target = CreateWindowExA(s.exStyle, s.cls, s.text, s.style, Px(s.left), Px(s.top), Px(s.width),
                                 Px(s.height), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(s.id)),
                                 instance, nullptr);

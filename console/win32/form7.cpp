@@ -49,7 +49,7 @@ Form7::Form7(Form1& console) : console_(console) {
 
   font_ = CreateSansSerifFont(8.25);
 
-  struct Spec {
+  struct ControlPlan {
     HWND* target;
     const char* cls;
     const char* text;
@@ -58,7 +58,7 @@ Form7::Form7(Form1& console) : console_(console) {
   };
   const DWORD child = WS_CHILD | WS_VISIBLE;
   const DWORD check = child | WS_TABSTOP | BS_3STATE | BS_MULTILINE;
-  const Spec specs[] = {
+  const ControlPlan plans[] = {
       {&checks_[2], "BUTTON", "Run corvane when your computer starts up?", check, 120, 120, 2655, 495,
        kCheck3},
       {&checks_[3], "BUTTON", "Keep Corvane on top?", WS_CHILD | BS_3STATE | BS_MULTILINE, 2160, 120,
@@ -75,7 +75,7 @@ Form7::Form7(Form1& console) : console_(console) {
        3015, 375, kCommand1},
       {&text3_, "EDIT", "", WS_CHILD | ES_MULTILINE, 1680, 2040, 855, 285, kText3},
   };
-  for (const Spec& s : specs) {
+  for (const ControlPlan& s : plans) {
     *s.target = CreateWindowExA(0, s.cls, s.text, s.style, Px(s.left), Px(s.top), Px(s.width),
                                 Px(s.height), hwnd_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(s.id)), instance, nullptr);

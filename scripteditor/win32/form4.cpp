@@ -88,7 +88,7 @@ Form4::Form4(Form1& console) : console_(console) {
 Form4::~Form4() { Unload(); }
 
 void Form4::CreateControls() {
-  struct Spec {
+  struct ControlPlan {
     HWND* target;
     const char* cls;
     const char* text;
@@ -98,7 +98,7 @@ void Form4::CreateControls() {
   const DWORD child = WS_CHILD | WS_VISIBLE;
   const DWORD combo = child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
   // Created in tab order: the text box comes first.
-  const Spec specs[] = {
+  const ControlPlan plans[] = {
       {&text1_, "EDIT", "",
        child | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
            ES_AUTOVSCROLL | ES_WANTRETURN,
@@ -110,7 +110,7 @@ void Form4::CreateControls() {
       {&labels_[2], "STATIC", "Ext Commands:", child | SS_LEFT, 0, 1920, 855, 375, kLabel3},
       {&combos_[2], "COMBOBOX", "", combo, 0, 2280, 855, 315, kCombo3},
   };
-  for (const Spec& s : specs) {
+  for (const ControlPlan& s : plans) {
     const bool isCombo = std::string(s.cls) == "COMBOBOX";
     *s.target = CreateWindowExA(s.target == &text1_ ? WS_EX_CLIENTEDGE : 0, s.cls, s.text, s.style,
                                 Px(s.left), Px(s.top), Px(s.width),
