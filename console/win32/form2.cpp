@@ -83,11 +83,7 @@ void Form2::Unload() {
 }
 
 LRESULT CALLBACK Form2::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<Form2*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  auto* self = WindowOwner<Form2>(hwnd, msg, lParam);
   if (self != nullptr && msg == WM_CLOSE) {
     self->Unload();
     return 0;

@@ -107,13 +107,9 @@ void Form6::Unload() {
 }
 
 LRESULT CALLBACK Form6::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    static_cast<Form6*>(create->lpCreateParams)->hwnd_ = hwnd;
-  }
-  auto* self = reinterpret_cast<Form6*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  Form6* self = WindowOwner<Form6>(hwnd, msg, lParam);
   if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
   return self->HandleMessage(msg, wParam, lParam);
 }
 

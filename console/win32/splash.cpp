@@ -56,11 +56,7 @@ void Splash::EndSplash() {
 }
 
 LRESULT CALLBACK Splash::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<Splash*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  auto* self = WindowOwner<Splash>(hwnd, msg, lParam);
   if (self != nullptr && msg == WM_PAINT) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);

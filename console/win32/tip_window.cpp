@@ -139,13 +139,9 @@ void frmTip::CloseTipWindow() {
 }
 
 LRESULT CALLBACK frmTip::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    static_cast<frmTip*>(create->lpCreateParams)->hwnd_ = hwnd;
-  }
-  auto* self = reinterpret_cast<frmTip*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  frmTip* self = WindowOwner<frmTip>(hwnd, msg, lParam);
   if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
   return self->HandleMessage(msg, wParam, lParam);
 }
 

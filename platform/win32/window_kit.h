@@ -12,4 +12,15 @@ void RegisterWindowClass(const char* name, WNDPROC proc, UINT style = 0, bool ap
 // "MS Sans Serif" at a size in points, as the program's windows use it.
 HFONT CreateSansSerifFont(double points, bool bold = false);
 
+// The object a window of ours belongs to. Windows are made with their object
+// as the creation parameter; it is kept in the window's user data.
+template <class Owner>
+Owner* WindowOwner(HWND hwnd, UINT msg, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  return reinterpret_cast<Owner*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
 }  // namespace corvane::win

@@ -310,13 +310,9 @@ void Form4::Forget() {
 }
 
 LRESULT CALLBACK Form4::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    static_cast<Form4*>(create->lpCreateParams)->hwnd_ = hwnd;
-  }
-  auto* self = reinterpret_cast<Form4*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  Form4* self = WindowOwner<Form4>(hwnd, msg, lParam);
   if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
   return self->HandleMessage(msg, wParam, lParam);
 }
 
