@@ -20,6 +20,7 @@
 #include "console/scripts.h"
 #include "console/win32/form1.h"
 #include "scripteditor/script_editor.h"
+#include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
 
 namespace corvane::win {
@@ -140,13 +141,10 @@ std::vector<std::string> Entries(HWND combo) {
   return entries;
 }
 
-class Form4Test : public ::testing::Test {
+class Form4Test : public test_util::ConsoleFolderTest {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder = fs::path(temp) / ("corvane-editor-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
+    MakeFolder("editor");
     fs::create_directories(Ext());
     Write(Ext() / "alpha", "ptk\r\n");
     Write(Ext() / "beta", "");
@@ -161,12 +159,6 @@ class Form4Test : public ::testing::Test {
     form->FocusInput();
     Pump(20);
   }
-  void TearDown() override {
-    form.reset();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-
   fs::path Ext() const { return folder / "System" / "extcommands"; }
   static void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -221,8 +213,6 @@ class Form4Test : public ::testing::Test {
   std::string Extcommands() const { return folder.string() + "\\system\\extcommands\\"; }
   std::string SavedExtcommands() const { return folder.string() + "\\System\\ExtCommands\\"; }
 
-  fs::path folder;
-  std::unique_ptr<Form1> form;
 };
 
 TEST_F(Form4Test, ScriptWordLoadsTheEditorOnceAndBringsItBackUnchanged) {

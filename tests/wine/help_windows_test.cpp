@@ -16,6 +16,7 @@
 #include "console/win32/form1_ids.h"
 #include "console/win32/form2.h"
 #include "console/win32/tip_window.h"
+#include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
 
 namespace corvane::win {
@@ -27,13 +28,10 @@ using test_util::Pump;
 using test_util::PumpUntil;
 using test_util::TextOf;
 
-class HelpWindowsTest : public ::testing::Test {
+class HelpWindowsTest : public test_util::ConsoleFolderTest {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder = fs::path(temp) / ("corvane-help-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
+    MakeFolder("help");
     fs::create_directories(folder / "System" / "Logs");
     form = std::make_unique<Form1>(folder.string());
     form->OnEndProgram = [] {};
@@ -42,12 +40,6 @@ class HelpWindowsTest : public ::testing::Test {
     ShowWindow(form->Handle(), SW_SHOWNORMAL);
     Pump(20);
   }
-  void TearDown() override {
-    form.reset();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-
   void WriteTips(const std::string& bytes) {
     std::ofstream out(folder / "tips.txt", std::ios::binary);
     out << bytes;
@@ -62,8 +54,6 @@ class HelpWindowsTest : public ::testing::Test {
   std::string Shown() { return TextOf(form->TipWindow()->lblTipText()); }
   void ClickNextTip() { SendMessageA(form->TipWindow()->cmdNextTip(), BM_CLICK, 0, 0); }
 
-  fs::path folder;
-  std::unique_ptr<Form1> form;
 };
 
 TEST_F(HelpWindowsTest, TipWindowShowsALineOrTheNotFoundTextAndNextTipKeepsIt) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/win32/form1.h"
+#include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
 
 namespace corvane::win {
@@ -19,13 +20,10 @@ using test_util::FileNameEdit;
 using test_util::Pump;
 using test_util::PumpUntil;
 
-class ScriptsOnWindowTest : public ::testing::Test {
+class ScriptsOnWindowTest : public test_util::ConsoleFolderTest {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder = fs::path(temp) / ("corvane-scripts-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
+    MakeFolder("scripts");
     fs::create_directories(folder / "System" / "extcommands");
     form = std::make_unique<Form1>(folder.string());
     form->OnEndProgram = [] {};
@@ -38,20 +36,12 @@ class ScriptsOnWindowTest : public ::testing::Test {
     form->FocusInput();
     Pump(20);
   }
-  void TearDown() override {
-    form.reset();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-
   std::string Write(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
     return path.string();
   }
 
-  fs::path folder;
-  std::unique_ptr<Form1> form;
 };
 
 TEST_F(ScriptsOnWindowTest, ExtCommandRunsByTypingItsName) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/win32/form1.h"
+#include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
 
 namespace corvane::win {
@@ -29,14 +30,10 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-class SecondStagesOnWindowTest : public ::testing::Test {
+class SecondStagesOnWindowTest : public test_util::ConsoleFolderTest {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder = fs::path(temp) / ("corvane-stages-" + std::to_string(GetCurrentProcessId()));
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    MakeFolder("stages");
     fs::create_directories(folder / "System" / "Logs");
     form = std::make_unique<Form1>(folder.string());
     form->OnEndProgram = [] {};
@@ -45,12 +42,6 @@ class SecondStagesOnWindowTest : public ::testing::Test {
     ShowWindow(form->Handle(), SW_SHOWNORMAL);
     Pump(20);
   }
-  void TearDown() override {
-    form.reset();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-
   void Enter(const std::string& line) {
     form->SetInputText(line);
     form->ExecuteCommand();
@@ -62,8 +53,6 @@ class SecondStagesOnWindowTest : public ::testing::Test {
     return form->OutputText();
   }
 
-  fs::path folder;
-  std::unique_ptr<Form1> form;
 };
 
 TEST_F(SecondStagesOnWindowTest, DelpathDeletesMatchingFilesOnly) {

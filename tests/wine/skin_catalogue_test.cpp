@@ -15,7 +15,9 @@
 #include "console/win32/form1.h"
 #include "console/win32/skin_catalogue.h"
 #include "skin/neoclass.h"
+#include "tests/screen_picture.h"
 #include "tests/wine/neoclass_test_access.h"
+#include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
 
 namespace corvane::win {
@@ -58,58 +60,20 @@ std::vector<HGDIOBJ> RecordedHandles(skin::cNeoClass& engine) {
   return handles;
 }
 
-// The window as it is on the screen, as a 24-bit BMP for people to look at.
+// The window as it is on the screen, for people to look at.
 void SaveWindowPicture(HWND window, const std::string& path) {
   RECT rect{};
   GetWindowRect(window, &rect);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-  GdiFlush();
-  const DWORD size = (((width * 3) + 3) & ~3u) * height;
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-  file.bfSize = file.bfOffBits + size;
-  if (FILE* out = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
-    std::fwrite(bits, 1, size, out);
-    std::fclose(out);
-  }
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  test_pictures::SaveScreenPicture(rect, path);
 }
 
-class SkinCatalogueTest : public ::testing::Test {
+class SkinCatalogueTest : public test_util::ConsoleFolderTest {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder = fs::path(temp) / ("corvane-skins-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
+    MakeFolder("skins");
     fs::create_directories(folder / "System" / "Logs");
     WriteBytes(folder / "System" / "config.cfg", "0\r\n255\r\n0\r\n0\r\n");
   }
-  void TearDown() override {
-    form.reset();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-
   fs::path Theme() const { return folder / "System" / "theme.txt"; }
 
   Form1& Make() {
@@ -148,8 +112,6 @@ class SkinCatalogueTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  fs::path folder;
-  std::unique_ptr<Form1> form;
   WNDPROC ownProc = nullptr;
 };
 

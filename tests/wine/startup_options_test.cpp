@@ -14,6 +14,7 @@
 #include "console/win32/form3.h"
 #include "console/win32/form5.h"
 #include "console/win32/form6.h"
+#include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
 
 namespace corvane::win {
@@ -35,25 +36,16 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class StartupOptionsTest : public ::testing::Test {
+class StartupOptionsTest : public test_util::ConsoleFolderTest {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder = fs::path(temp) / ("corvane-options-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
+    MakeFolder("options");
     fs::create_directories(folder / "System");
     form = std::make_unique<Form1>(folder.string());
     form->OnEndProgram = [] {};
     ShowWindow(form->Handle(), SW_SHOWNORMAL);
     Pump(20);
   }
-  void TearDown() override {
-    form.reset();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-
   fs::path Pointer() const { return folder / "System" / "Startup.krf"; }
   static void Click(HWND button) { SendMessageA(button, BM_CLICK, 0, 0); }
 
@@ -74,8 +66,6 @@ class StartupOptionsTest : public ::testing::Test {
                  reinterpret_cast<LPARAM>(list));
   }
 
-  fs::path folder;
-  std::unique_ptr<Form1> form;
 };
 
 TEST_F(StartupOptionsTest, OkWritesOneLineAndTheNextLoadReadsIt) {

@@ -14,6 +14,7 @@
 #include "console/win32/form1.h"
 #include "console/win32/form7.h"
 #include "console/win32/splash.h"
+#include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
 
 namespace corvane::win {
@@ -29,22 +30,13 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public test_util::ConsoleFolderTest {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder = fs::path(temp) / ("corvane-startup-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
+    MakeFolder("startup");
     fs::create_directories(folder / "System" / "Logs");
     WriteConfig("0\r\n255\r\n0\r\n0\r\n");
   }
-  void TearDown() override {
-    form.reset();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-
   void WriteConfig(const std::string& bytes) {
     std::ofstream out(folder / "System" / "config.cfg", std::ios::binary);
     out << bytes;
@@ -70,8 +62,6 @@ class StartupTest : public ::testing::Test {
     return logs;
   }
 
-  fs::path folder;
-  std::unique_ptr<Form1> form;
   int ended = 0;
 };
 

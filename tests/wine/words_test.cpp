@@ -8,6 +8,7 @@
 
 #include "console/win32/form1.h"
 #include "console/win32/form7.h"
+#include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
 
 namespace corvane::win {
@@ -17,13 +18,10 @@ namespace fs = std::filesystem;
 using test_util::MessageBoxAnswerer;
 using test_util::Pump;
 
-class WordsOnWindowTest : public ::testing::Test {
+class WordsOnWindowTest : public test_util::ConsoleFolderTest {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder = fs::path(temp) / ("corvane-words-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder);
+    MakeFolder("words");
     fs::create_directories(folder / "System" / "Logs");
     form = std::make_unique<Form1>(folder.string());
     form->OnEndProgram = [] {};
@@ -32,12 +30,6 @@ class WordsOnWindowTest : public ::testing::Test {
     ShowWindow(form->Handle(), SW_SHOWNORMAL);
     Pump(20);
   }
-  void TearDown() override {
-    form.reset();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-
   void Enter(const std::string& line) {
     form->SetInputText(line);
     form->ExecuteCommand();
@@ -52,8 +44,6 @@ class WordsOnWindowTest : public ::testing::Test {
     return pixel;
   }
 
-  fs::path folder;
-  std::unique_ptr<Form1> form;
 };
 
 TEST_F(WordsOnWindowTest, ClsCacheAndUncache) {
