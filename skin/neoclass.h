@@ -172,6 +172,8 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   void Draw_Frame(HDC hDC, HWND hWnd, const RECT& rect);
   void Draw_CaptionText(HDC hDC);
   void Draw_CaptionIcon(HDC hDC);
+  void Build_CaptionIcon();
+  void Free_CaptionIcon();
   void Refresh_Controls() const;
   HFONT Form_Font() const;  // the font the form draws its text with
 
@@ -299,6 +301,17 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   bool m_bHasMinBox = false;
   std::string m_Caption;
   HICON m_hIcon = nullptr;
+  // The caption icon's 16 x 16 image and the mask of its transparent part,
+  // made at the first painting after the icon was read.
+  struct CaptionIcon {
+    bool built = false;
+    HDC image = nullptr;
+    HBITMAP imageBitmap = nullptr;
+    HGDIOBJ imagePrevious = nullptr;
+    HDC mask = nullptr;
+    HBITMAP maskBitmap = nullptr;
+    HGDIOBJ maskPrevious = nullptr;
+  } m_CaptionIcon;
   bool m_bDownClose = false;
   bool m_bDownMax = false;
   bool m_bDownMin = false;

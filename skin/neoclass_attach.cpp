@@ -95,6 +95,7 @@ void cNeoClass::Window_Detach() {
   Unsubclass_All();
   m_WindowIndex.reset();
   Release_All();
+  Free_CaptionIcon();
 }
 
 void cNeoClass::Command_Spoke(HWND /*lHwnd*/, std::int32_t /*lState*/, bool /*bPntAll*/) {}

@@ -95,6 +95,7 @@ void cNeoClass::Read_FormIcon() {
   if (icon == nullptr) icon = reinterpret_cast<HICON>(GetClassLongPtrA(m_hWnd, GCLP_HICONSM));
   if (icon == nullptr) icon = reinterpret_cast<HICON>(GetClassLongPtrA(m_hWnd, GCLP_HICON));
   m_hIcon = icon;
+  Free_CaptionIcon();
 }
 
 void cNeoClass::Paint_Frame(HDC hDC, const RECT& rect) {
@@ -111,7 +112,7 @@ void cNeoClass::Draw_Frame(HDC hDC, HWND hWnd, const RECT& rect) {
   int H0 = 0;
   Try([&] { H0 = Surface_Height(0, 0); });
 
-  // 1. The work surfaces, grown to the window.
+  // The work surfaces, grown to the window.
   Try([&] {
     Surface_Width(2, W);
     Surface_Height(2, H0);
@@ -121,26 +122,24 @@ void cNeoClass::Draw_Frame(HDC hDC, HWND hWnd, const RECT& rect) {
     Surface_Height(3, Hw + 1);
   });
 
-  // 2.
   const bool active = Get_Active();
   const int xoff = active ? 0 : m_Offset;
 
-  // 3. The caption's left end.
+  // The caption's left end.
   Try([&] { Blit(Surface_DC(2), 0, 0, m_LeftEnd, H0, Surface_DC(0), xoff, 0); });
 
-  // 4. Its right end, drawn one column past the window's edge so that the
+  // Its right end, drawn one column past the window's edge so that the
   // picture's last column lands in the window's last one.
   const int rightW = m_CaptionW - m_ActiveRight + 1;
   int rightX = W - rightW + 1;
   if (rightX < L + rightW) rightX = L + rightW;
   Try([&] { Blit(Surface_DC(2), rightX, 0, rightW, H0, Surface_DC(0), xoff + m_ActiveRight, 0); });
 
-  // 5.
   const LONG style = GetWindowLongA(hWnd, GWL_STYLE);
   m_bHasMaxBox = (style & WS_MAXIMIZEBOX) != 0;
   m_bHasMinBox = (style & WS_MINIMIZEBOX) != 0;
 
-  // 6. The middle piece, repeated up to the right end.
+  // The middle piece, repeated up to the right end.
   Try([&] {
     HDC work = Surface_DC(2);
     HDC caption = Surface_DC(0);
@@ -154,7 +153,7 @@ void cNeoClass::Draw_Frame(HDC hDC, HWND hWnd, const RECT& rect) {
     } while (x < rightX);
   });
 
-  // 7. Where the row of caption buttons ends on the right.
+  // Where the row of caption buttons ends on the right.
   int bx = 0;
   int by = 0;
   Try([&] {
@@ -167,10 +166,12 @@ void cNeoClass::Draw_Frame(HDC hDC, HWND hWnd, const RECT& rect) {
     }
   });
 
-  // 8.
-  const POINT cursor = Cursor_InWindow();
+  // The cursor only matters to a pressed button, and asking for it is slow
+  // on some displays.
+  const bool anyDown = m_bDownClose || m_bDownMax || m_bDownMin;
+  const POINT cursor = anyDown ? Cursor_InWindow() : POINT{};
 
-  // 9. The shown buttons from right to left; a hidden one takes no room.
+  // The shown buttons from right to left; a hidden one takes no room.
   Try([&] {
     HDC work = Surface_DC(2);
     const bool shown[3] = {m_bHasSysMenu, m_bHasMaxBox, m_bHasMinBox};
@@ -186,10 +187,10 @@ void cNeoClass::Draw_Frame(HDC hDC, HWND hWnd, const RECT& rect) {
     }
   });
 
-  // 10. The caption bar in one blit.
+  // The caption bar in one blit.
   Try([&] { Blit(hDC, L, top, Surface_Width(2, 0), Surface_Height(2, 0), Surface_DC(2), 0, 0); });
 
-  // 11. The border tiles: the inactive ones lie below the active ones.
+  // The border tiles: the inactive ones lie below the active ones.
   int S = 0;
   int srcY = 0;
   Try([&] { S = Surface_Height(1, 0); });
@@ -198,7 +199,7 @@ void cNeoClass::Draw_Frame(HDC hDC, HWND hWnd, const RECT& rect) {
     if (!active) srcY = S;
   }
 
-  // 12. Tiles 0 and 4 side by side, doubled downwards to the window's height.
+  // Tiles 0 and 4 side by side, doubled downwards to the window's height.
   Try([&] {
     HDC column = Surface_DC(3);
     HDC borders = Surface_DC(1);
@@ -208,13 +209,13 @@ void cNeoClass::Draw_Frame(HDC hDC, HWND hWnd, const RECT& rect) {
     for (int y = S, h = S; y < Hw; y += h, h *= 2) Blit(column, 0, y, 2 * S, h, column, 0, 0);
   });
 
-  // 13. Left border.
+  // Left border.
   Try([&] {
     const int width = m_TileW > 0 ? m_TileW : S;
     Blit(hDC, L, top + H0, width, Hw - H0, Surface_DC(3), 0, 0);
   });
 
-  // 14. Right border.
+  // Right border.
   Try([&] {
     if (m_TileW2 > 0) {
       Blit(hDC, R - m_TileW2 - 1, top + H0, m_TileW2 + 1, Hw - H0, Surface_DC(3), 2 * S - m_TileW2 - 1, 0);
@@ -223,7 +224,7 @@ void cNeoClass::Draw_Frame(HDC hDC, HWND hWnd, const RECT& rect) {
     }
   });
 
-  // 15. The bottom border, composed over the caption bar already copied out:
+  // The bottom border, composed over the caption bar already copied out:
   // tile 3 doubled to the right, then the two corners.
   Try([&] {
     HDC work = Surface_DC(2);
@@ -236,10 +237,8 @@ void cNeoClass::Draw_Frame(HDC hDC, HWND hWnd, const RECT& rect) {
     Blit(work, W - S, 0, S, S, borders, (m_bSizable ? 6 : 5) * S, srcY);
   });
 
-  // 16.
   Try([&] { Blit(hDC, L, B - S, W + 1, S, Surface_DC(2), 0, 0); });
 
-  // 17.
   Refresh_Controls();
 }
 
@@ -249,7 +248,8 @@ void cNeoClass::Draw_CaptionText(HDC hDC) {
   GetObjectA(formFont, sizeof described, &described);
 
   // The form's font at its size in points, always bold.
-  const int ppi = ScreenPixelsPerInchY();
+  int ppi = GetDeviceCaps(hDC, LOGPIXELSY);  // the window's DC has the screen's
+  if (ppi <= 0) ppi = ScreenPixelsPerInchY();
   double points = 0;
   if (described.lfHeight < 0) {
     points = -described.lfHeight * 72.0 / ppi;
@@ -291,28 +291,70 @@ void cNeoClass::Draw_CaptionText(HDC hDC) {
   if (font != nullptr) DeleteObject(font);
 }
 
-void cNeoClass::Draw_CaptionIcon(HDC hDC) {
+void cNeoClass::Build_CaptionIcon() {
+  Free_CaptionIcon();
   WindowDC formDC(m_hWnd);
-  HDC memory = CreateCompatibleDC(formDC.get());
-  HBITMAP bitmap = CreateCompatibleBitmap(formDC.get(), 16, 16);
-  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  CaptionIcon& made = m_CaptionIcon;
+  made.image = CreateCompatibleDC(formDC.get());
+  made.imageBitmap = CreateCompatibleBitmap(formDC.get(), 16, 16);
+  made.imagePrevious = SelectObject(made.image, made.imageBitmap);
 
-  // Magenta is the key: what the icon leaves uncovered is not copied.
+  // The icon on magenta, the key: what the icon leaves uncovered is not copied.
   constexpr COLORREF kKey = RGB(255, 0, 255);
   HBRUSH brush = CreateSolidBrush(kKey);
   const RECT square{0, 0, 16, 16};
-  FillRect(memory, &square, brush);
+  FillRect(made.image, &square, brush);
   DeleteObject(brush);
-  if (m_hIcon != nullptr) DrawIconEx(memory, 0, 0, m_hIcon, 16, 16, 0, nullptr, DI_NORMAL);
+  if (m_hIcon != nullptr) DrawIconEx(made.image, 0, 0, m_hIcon, 16, 16, 0, nullptr, DI_NORMAL);
+
+  // The key's mask (white where the key is), and the key turned black in the
+  // image, so that two plain copies give what a keyed copy gives.
+  made.mask = CreateCompatibleDC(formDC.get());
+  made.maskBitmap = CreateBitmap(16, 16, 1, 1, nullptr);
+  made.maskPrevious = SelectObject(made.mask, made.maskBitmap);
+  SetBkColor(made.image, kKey);
+  BitBlt(made.mask, 0, 0, 16, 16, made.image, 0, 0, SRCCOPY);
+  SetBkColor(made.image, RGB(255, 255, 255));
+  SetTextColor(made.image, RGB(0, 0, 0));
+  constexpr DWORD kKeepWhereMaskIsBlack = 0x00220326;  // destination and not source
+  BitBlt(made.image, 0, 0, 16, 16, made.mask, 0, 0, kKeepWhereMaskIsBlack);
+  made.built = true;
+}
+
+void cNeoClass::Free_CaptionIcon() {
+  CaptionIcon& made = m_CaptionIcon;
+  if (made.image != nullptr) {
+    if (made.imagePrevious != nullptr) SelectObject(made.image, made.imagePrevious);
+    DeleteDC(made.image);
+  }
+  if (made.imageBitmap != nullptr) DeleteObject(made.imageBitmap);
+  if (made.mask != nullptr) {
+    if (made.maskPrevious != nullptr) SelectObject(made.mask, made.maskPrevious);
+    DeleteDC(made.mask);
+  }
+  if (made.maskBitmap != nullptr) DeleteObject(made.maskBitmap);
+  made = CaptionIcon{};
+}
+
+void cNeoClass::Draw_CaptionIcon(HDC hDC) {
+  // The icon is read once per attach, so its 16 x 16 image is made once.
+  if (!m_CaptionIcon.built) Build_CaptionIcon();
 
   int H0 = 0;
   Try([&] { H0 = Surface_Height(0, 0); });
+  const int x = m_TileW + 4;
   const int y = RoundEven((H0 * 127.0 / 72.0 - 24) / 4.0);
-  TransparentBlt(hDC, m_TileW + 4, y, 16, 16, memory, 0, 0, 16, 16, kKey);
 
-  if (previous != nullptr) SelectObject(memory, previous);
-  if (bitmap != nullptr) DeleteObject(bitmap);
-  if (memory != nullptr) DeleteDC(memory);
+  // A copy keyed on magenta: the mask clears where the icon is, the image
+  // fills it in; where the key was, the caption bar stays. (A keyed copy
+  // with TransparentBlt gives the same pixels but costs a millisecond a
+  // paint under Wine.)
+  const COLORREF background = SetBkColor(hDC, RGB(255, 255, 255));
+  const COLORREF text = SetTextColor(hDC, RGB(0, 0, 0));
+  BitBlt(hDC, x, y, 16, 16, m_CaptionIcon.mask, 0, 0, SRCAND);
+  BitBlt(hDC, x, y, 16, 16, m_CaptionIcon.image, 0, 0, SRCPAINT);
+  SetTextColor(hDC, text);
+  SetBkColor(hDC, background);
 }
 
 void cNeoClass::Refresh_Controls() const {

@@ -3,6 +3,7 @@
 // geometry and hit test, the caption buttons' commands and the drag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -70,9 +71,13 @@ class Pictures {
 
 std::vector<WPARAM> g_commands;  // the caption buttons' commands that reached the window
 int g_enteredSizeMove = 0;
+std::vector<HWND> g_painted;  // windows that painted their client area
+std::vector<HWND> g_left;     // windows the mouse left
 
 LRESULT CALLBACK FrameTestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_ENTERSIZEMOVE) ++g_enteredSizeMove;
+  if (msg == WM_PAINT) g_painted.push_back(hwnd);
+  if (msg == WM_MOUSELEAVE) g_left.push_back(hwnd);
   if (msg == WM_SYSCOMMAND) {
     const WPARAM command = wParam & 0xFFF0;
     // The buttons' commands are only recorded: the test decides the window's fate.
@@ -179,14 +184,16 @@ class FrameTest : public ::testing::Test {
   }
 
   void Skin(DWORD style, const char* caption = "Skin test", int borderRows = 1,
-            std::vector<FormControl> controls = {}) {
-    form = CreateWindowExA(WS_EX_TOPMOST, FrameTestClass(), caption, style | WS_VISIBLE, 50, 50, 400, 300, nullptr,
+            std::vector<FormControl> controls = {}, int width = 400,
+            const std::function<void(cNeoClass&)>& change = nullptr) {
+    form = CreateWindowExA(WS_EX_TOPMOST, FrameTestClass(), caption, style | WS_VISIBLE, 50, 50, width, 300, nullptr,
                            nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(form, nullptr);
     icon = MakeIcon();
     SendMessageA(form, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     engine = std::make_shared<cNeoClass>();
     GiveSkin0(*engine, borderRows);
+    if (change) change(*engine);
     engine->Attach(SkinnedForm{form, "Form1", std::move(controls)});
     Pump(50);
   }
@@ -328,6 +335,34 @@ TEST_F(FrameTest, Skin0OnA400PixelWindow) {
   }
 }
 
+TEST_F(FrameTest, TheCaptionsPiecesOnOtherWidthsAndMiddles) {
+  struct Case {
+    const char* what;
+    int width;
+    int activeRight;
+    std::vector<std::pair<int, int>> columns;  // window x, caption picture column
+  };
+  const Case cases[] = {
+      {"narrower than both ends: the right end over the left, no middle", 200, 225,
+       {{100, 100}, {174, 174}, {175, 225}, {199, 249}}},
+      {"right end where the left ends: a middle 16 columns wide", 400, 224,
+       {{223, 223}, {224, 225}, {239, 240}, {240, 225}, {255, 240}, {373, 230}, {374, 224}, {399, 249}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Skin(kSizable, "", 1, {}, c.width, [&](cNeoClass& e) { e.p_ActiveRight(c.activeRight); });
+    RECT rect{};
+    GetWindowRect(form, &rect);
+    ASSERT_EQ(rect.right - rect.left, c.width);
+    Repaint();
+    for (const auto& [x, column] : c.columns) EXPECT_COLOUR(Pixel(x, 27), CaptionColumn(column)) << x;
+    engine.reset();
+    DestroyWindow(form);
+    DestroyIcon(icon);
+    icon = nullptr;
+  }
+}
+
 TEST_F(FrameTest, HitCodesOfThe400By300Windows) {
   struct Case {
     int x, y;
@@ -399,6 +434,148 @@ TEST_F(FrameTest, CaptionAndSizeLimitsAreReadOnceAtAttaching) {
   engine->Attach(SkinnedForm{form, "Form1", {}});
   EXPECT_EQ(Access().Caption(), "NeoClass V6");
   EXPECT_EQ(Access().MinMax().ptMinTrackSize.x, 22 * 3 + 9 + size.cx + 32);
+}
+
+TEST_F(FrameTest, TheCaptionIsDrawnWhiteInsideItsOwnRectangle) {
+  struct Case {
+    const char* caption;
+    const char* drawn;
+  };
+  const Case cases[] = {{"", "NeoClass V6"}, {"Corvane console", "Corvane console"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    Skin(kSizable, c.caption);
+    EXPECT_EQ(Access().Caption(), c.drawn);
+    Repaint();
+    // The rectangle runs from m_TileW + 18 to the width measured in the
+    // window DC's own font, plus 16.
+    HDC dc = GetWindowDC(form);
+    const std::string measured = std::string(c.drawn) + std::string(2, '\0');
+    SIZE size{};
+    GetTextExtentPoint32A(dc, measured.data(), static_cast<int>(measured.size()), &size);
+    int white = 0, outside = 0;
+    for (int y = 0; y < 29; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        if (GetPixel(dc, x, y) != RGB(255, 255, 255)) continue;
+        ++white;
+        if (x < 28 || x >= size.cx + 16) ++outside;
+      }
+    }
+    ReleaseDC(form, dc);
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(outside, 0);
+    engine.reset();
+    DestroyWindow(form);
+  }
+}
+
+TEST_F(FrameTest, AFormWithoutAnIconShowsTheCaptionBarWhereTheIconWouldBe) {
+  form = CreateWindowExA(WS_EX_TOPMOST, FrameTestClass(), "No icon", kSizable | WS_VISIBLE, 50, 50, 400, 300, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
+  engine = std::make_shared<cNeoClass>();
+  GiveSkin0(*engine);
+  engine->Attach(SkinnedForm{form, "Form1", {}});
+  EXPECT_EQ(Access().Icon(), nullptr);
+  Repaint();
+  for (int x : {14, 20, 27}) EXPECT_COLOUR(Pixel(x, 15), CaptionColumn(x)) << x;
+}
+
+TEST_F(FrameTest, TheIconsImageGoesWithTheDetach) {
+  Skin(kSizable);
+  cNeoClassTestAccess access = Access();
+  HDC image = access.CaptionIconImage();
+  HDC mask = access.CaptionIconMask();
+  ASSERT_NE(image, nullptr);
+  HGDIOBJ imageBitmap = GetCurrentObject(image, OBJ_BITMAP);
+  HGDIOBJ maskBitmap = GetCurrentObject(mask, OBJ_BITMAP);
+  engine->Window_Detach();
+  for (HGDIOBJ handle : {static_cast<HGDIOBJ>(image), static_cast<HGDIOBJ>(mask), imageBitmap, maskBitmap}) {
+    EXPECT_EQ(GetObjectType(handle), 0u) << handle;
+  }
+  EXPECT_EQ(access.CaptionIconImage(), nullptr);
+}
+
+TEST_F(FrameTest, AFramePaintingRefreshesPictureBoxesFramesAndPlainCommandButtons) {
+  struct Case {
+    ControlKind kind;
+    bool refreshed;
+  };
+  const Case cases[] = {{ControlKind::PictureBox, true},
+                        {ControlKind::Frame, true},
+                        {ControlKind::CommandButton, true},
+                        {ControlKind::TextBox, false},
+                        {ControlKind::ComboBox, false}};
+  form = CreateWindowExA(WS_EX_TOPMOST, FrameTestClass(), "Controls", kSizable | WS_VISIBLE, 50, 50, 400, 300,
+                         nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  std::vector<FormControl> controls;
+  for (const Case& c : cases) {
+    HWND child = CreateWindowExA(0, FrameTestClass(), "", WS_CHILD | WS_VISIBLE, 20, 20 + 30 * static_cast<int>(controls.size()),
+                                 80, 25, form, nullptr, GetModuleHandleA(nullptr), nullptr);
+    controls.push_back(FormControl{c.kind, "Control", {}, "", child});
+  }
+  engine = std::make_shared<cNeoClass>();
+  GiveSkin0(*engine);
+  engine->Attach(SkinnedForm{form, "Form1", controls});
+  Pump(50);
+  g_painted.clear();
+  Repaint();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const bool painted = std::find(g_painted.begin(), g_painted.end(), controls[i].handle) != g_painted.end();
+    EXPECT_EQ(painted, cases[i].refreshed) << i;
+  }
+}
+
+TEST_F(FrameTest, SmallProbes) {
+  EXPECT_TRUE(cNeoClassTestAccess::Is_Exported("TrackMouseEvent", "User32"));
+  EXPECT_NE(GetModuleHandleA("User32"), nullptr);  // left loaded
+  EXPECT_FALSE(cNeoClassTestAccess::Is_Exported("NoSuchRoutine", "User32"));
+  EXPECT_FALSE(cNeoClassTestAccess::Is_Exported("TrackMouseEvent", "no_such_module_corvane"));
+
+  // Only a parent of the class "MDIClient", spelt so, makes an MDI child.
+  form = CreateWindowExA(0, FrameTestClass(), "Frame", kSizable, 0, 0, 300, 200, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+  EXPECT_FALSE(cNeoClassTestAccess::Is_MDIChild(form));
+  CLIENTCREATESTRUCT clientCreate{nullptr, 1000};
+  HWND client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD, 0, 0, 100, 100, form, nullptr,
+                                GetModuleHandleA(nullptr), &clientCreate);
+  HWND mdiChild = CreateWindowExA(WS_EX_MDICHILD, FrameTestClass(), "Child", WS_CHILD, 0, 0, 50, 50, client, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(mdiChild, nullptr);
+  EXPECT_TRUE(cNeoClassTestAccess::Is_MDIChild(mdiChild));
+  EXPECT_FALSE(cNeoClassTestAccess::Is_MDIChild(client));  // its parent is no MDI client
+
+  WNDCLASSA almost{};
+  almost.lpfnWndProc = DefWindowProcA;
+  almost.hInstance = GetModuleHandleA(nullptr);
+  almost.lpszClassName = "MdiClient";  // differs from "MDIClient" in letter case only
+  ASSERT_NE(RegisterClassA(&almost), 0);
+  HWND lookalike = CreateWindowExA(0, "MdiClient", "", WS_CHILD, 0, 0, 100, 100, form, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+  HWND child = CreateWindowExA(0, FrameTestClass(), "Child", WS_CHILD, 0, 0, 50, 50, lookalike, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  char name[32] = {};
+  GetClassNameA(lookalike, name, sizeof name);
+  EXPECT_STREQ(name, "MdiClient");
+  EXPECT_FALSE(cNeoClassTestAccess::Is_MDIChild(child));
+  DestroyWindow(lookalike);
+  UnregisterClassA("MdiClient", GetModuleHandleA(nullptr));  // the system's own is needed elsewhere
+}
+
+TEST_F(FrameTest, AMouseLeaveIsRequestedThroughEitherLibrary) {
+  Skin(kSizable);
+  HWND child = CreateWindowExA(0, FrameTestClass(), "", WS_CHILD | WS_VISIBLE, 20, 20, 80, 25, form, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  cNeoClassTestAccess access = Access();
+  for (bool userTrack : {true, false}) {
+    SCOPED_TRACE(userTrack);
+    access.UserTrack() = userTrack;
+    CursorAt(60, 60);  // over the child
+    Pump(30);
+    g_left.clear();
+    access.Track_MouseLeave(child);
+    ParkCursor();
+    EXPECT_TRUE(PumpUntil([&] { return std::find(g_left.begin(), g_left.end(), child) != g_left.end(); }, 2000));
+  }
 }
 
 // ------------------------------------------------------ caption button states

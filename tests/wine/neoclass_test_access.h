@@ -87,6 +87,12 @@ struct cNeoClassTestAccess {
   bool DownMax() const { return e.m_bDownMax; }
   bool DownMin() const { return e.m_bDownMin; }
   std::int32_t LastHotButton() const { return e.LastHotButton; }
+  HDC CaptionIconImage() const { return e.m_CaptionIcon.image; }
+  HDC CaptionIconMask() const { return e.m_CaptionIcon.mask; }
+  static bool Is_Exported(const char* function, const char* module) { return cNeoClass::Is_Exported(function, module); }
+  static bool Is_MDIChild(HWND h) { return cNeoClass::Is_MDIChild(h); }
+  void Track_MouseLeave(HWND h) const { e.Track_MouseLeave(h); }
+  bool& UserTrack() { return e.m_bUserTrack; }
 
   // Window table.
   struct Row {
