@@ -617,6 +617,33 @@ TEST_F(FrameTest, CaptionButtonsAreDrawnUpOverAndDown) {
   EXPECT_FALSE(access.ButtonsDirty());
 }
 
+TEST_F(FrameTest, EachCaptionButtonInEachState) {
+  struct Case {
+    const char* what;
+    int x;
+    int strip;
+  };
+  const Case cases[] = {{"close", 379, kCloseStrip}, {"maximise", 357, kMaxStrip}, {"minimise", 335, kMinStrip}};
+  Skin(kSizable);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Repaint();
+    EXPECT_COLOUR(Pixel(c.x, 8), StripCell(c.strip, kUp));
+    HoverAt(c.x, 8);
+    EXPECT_COLOUR(Pixel(c.x, 8), StripCell(c.strip, kOver));
+    PressAt(c.x, 8);
+    EXPECT_COLOUR(Pixel(c.x, 8), StripCell(c.strip, kDown));
+    // Only the cell is drawn: its rectangle's spare last column stays caption bar.
+    const int spare = c.x + 11;
+    EXPECT_COLOUR(Pixel(spare, 8), CaptionColumn(spare >= 375 ? spare - 150 : 225));
+    ReleaseAt(300, 8);  // beside the buttons: nothing carried out
+    EXPECT_COLOUR(Pixel(c.x, 8), StripCell(c.strip, kUp));
+    HoverAt(300, 8);
+  }
+  Pump(50);
+  EXPECT_TRUE(g_commands.empty());
+}
+
 TEST_F(FrameTest, AMaximisedWindowsSecondButtonIsTheRestoreButton) {
   Skin(kSizable);
   ShowWindow(form, SW_MAXIMIZE);
