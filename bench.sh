@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Builds the x86_64 program and runs the benchmarks under Wine, printing
-# their figures: the console's hot paths and a 10,000-line script.
+# their figures: the console's hot paths, a 10,000-line script and the
+# skinned frame's painting.
 set -uo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
 trap stop_everything EXIT
 install_packages || { log "package installation failed"; exit 1; }
 mkdir -p "$BUILD"
-BUILD_TARGETS="corvane_console_bench corvane_script_bench" configure_and_build win64 mingw-x86_64.cmake || exit 1
+BUILD_TARGETS="corvane_console_bench corvane_script_bench corvane_frame_bench" configure_and_build win64 mingw-x86_64.cmake || exit 1
 CORVANE_OWN_DISPLAY=1 start_display || exit 1
 prepare_wine_prefix
 echo "== console hot paths"
 "$WINE" "$BUILD/win64/corvane_console_bench.exe"
 echo "== a 10,000-line script"
 "$WINE" "$BUILD/win64/corvane_script_bench.exe"
+echo "== painting the skinned frame"
+"$WINE" "$BUILD/win64/corvane_frame_bench.exe"

@@ -60,6 +60,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_executable(corvane_console_bench bench/console_bench.cpp)
   target_link_libraries(corvane_console_bench PRIVATE corvane_win)
   target_link_options(corvane_console_bench PRIVATE ${WIN_LINK_OPTIONS})
+  add_executable(corvane_frame_bench bench/frame_bench.cpp)
+  target_link_libraries(corvane_frame_bench PRIVATE corvane_win)
+  target_link_options(corvane_frame_bench PRIVATE ${WIN_LINK_OPTIONS})
 endif()
 
 # What run.sh needs: the whole program folder and the waiting tool.

@@ -195,24 +195,44 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   bool Has_SizeBorder() const;
   void Set_Form(const SkinnedForm& form) { m_Form = form; }
 
-  // ---------------- places that frame painting, caption buttons, geometry
-  // and skinned command buttons fill
-  void Calc_MinMax() {}
-  void Read_FormIcon() {}
-  void Paint_Frame(HDC /*hDC*/, const RECT& /*rect*/) {}
-  void Draw_CaptionText(HDC /*hDC*/) {}
-  void Draw_CaptionIcon(HDC /*hDC*/) {}
-  bool Caption_ButtonDown() { return false; }
-  void Caption_ButtonUp() {}
-  bool Caption_ButtonHover() { return false; }
-  void Reset_CaptionButtons() {}
-  std::int32_t Left_Inset() const { return m_LeftInset; }
-  std::int32_t Caption_Inset() const { return m_CaptionInset; }
-  std::int32_t Right_Inset() const { return m_RightInset; }
-  std::int32_t Bottom_Inset() const { return m_BottomInset; }
-  std::int32_t Hit_Test() const { return HTCLIENT; }
-  void Drag_Window() {}
-  void Track_MouseLeave(HWND /*h*/) {}
+  // ---------------------------------------------------------- frame painting
+  void Calc_MinMax();
+  void Read_FormIcon();
+  void Paint_Frame(HDC hDC, const RECT& rect);
+  void Draw_Frame(HDC hDC, HWND hWnd, const RECT& rect);
+  void Draw_CaptionText(HDC hDC);
+  void Draw_CaptionIcon(HDC hDC);
+  void Build_CaptionIcon();
+  void Free_CaptionIcon();
+  void Refresh_Controls() const;
+  HFONT Form_Font() const;  // the font the form draws its text with
+
+  // --------------------------------------------------------- caption buttons
+  // Indexes of m_rcButtons and the states of the strips' cells.
+  static constexpr int kCloseButton = 0;
+  static constexpr int kMaxButton = 1;  // maximise, or restore while maximised
+  static constexpr int kMinButton = 2;
+  static constexpr int kStateUp = 0;
+  static constexpr int kStateOver = 1;
+  static constexpr int kStateDown = 2;
+  void Draw_CaptionButton(HDC hDC, int index, int state, const RECT& rect, bool active);
+  void Blit_ButtonState(int state, HDC hDC, int width, int height, HDC strip, int columnOffset,
+                        int sourceRow, const RECT& rect) const;
+  bool Caption_ButtonDown();
+  void Caption_ButtonUp();
+  bool Caption_ButtonHover();
+  void Reset_CaptionButtons();
+  POINT Cursor_InWindow() const;  // the cursor in window coordinates
+
+  // ------------------------------------------------ geometry, hit test, drag
+  std::int32_t Border_Tile() const;  // side of one border tile
+  std::int32_t Left_Inset() const;
+  std::int32_t Caption_Inset() const;
+  std::int32_t Right_Inset() const;
+  std::int32_t Bottom_Inset() const;
+  std::int32_t Hit_Test() const;
+  void Drag_Window();
+  void Track_MouseLeave(HWND h) const;
 
   // Small routines of frame painting and geometry that attaching relies on.
   void Redraw_All(HWND h) const;
@@ -304,6 +324,28 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   std::int32_t NudgeX = 0;
   std::int32_t NudgeY = 0;
   bool m_bInSetCursor = false;
+
+  // ------------------------------------------- frame painting and buttons
+  std::array<RECT, 3> m_rcButtons{};  // close, maximise or restore, minimise
+  bool m_bHasMaxBox = false;
+  bool m_bHasMinBox = false;
+  std::string m_Caption;
+  HICON m_hIcon = nullptr;
+  // The caption icon's 16 x 16 image and the mask of its transparent part,
+  // made at the first painting after the icon was read.
+  struct CaptionIcon {
+    bool built = false;
+    HDC image = nullptr;
+    HBITMAP imageBitmap = nullptr;
+    HGDIOBJ imagePrevious = nullptr;
+    HDC mask = nullptr;
+    HBITMAP maskBitmap = nullptr;
+    HGDIOBJ maskPrevious = nullptr;
+  } m_CaptionIcon;
+  bool m_bDownClose = false;
+  bool m_bDownMax = false;
+  bool m_bDownMin = false;
+  std::int32_t LastHotButton = 0;  // 0 none, else index + 1
 
   // -------------------------------------------------------------- surfaces
   std::vector<HDC> m_SurfDC;

@@ -96,6 +96,7 @@ void cNeoClass::Window_Detach() {
   Free_CommandStrips();  // no button is painted any more
   m_WindowIndex.reset();
   Release_All();
+  Free_CaptionIcon();
 }
 
 bool cNeoClass::Has_SysMenu() const { return (GetWindowLongA(m_hWnd, GWL_STYLE) & WS_SYSMENU) != 0; }

@@ -139,7 +139,13 @@ LRESULT cNeoClass::Button_Down(HWND lHwnd, LPARAM lParam) {
   }
   const std::int32_t code = Hit_Test();
   Handle_Message(lHwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), lParam);
-  const LRESULT r = Call_OldProc(lHwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), lParam);
+  // After the engine's own drag has ended with the button up, a press on the
+  // caption must not start the window's own move as well: that move would
+  // wait for a release that has already happened, and the window would
+  // follow the cursor until the next click.
+  const bool released = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0;
+  const LRESULT r =
+      code == HTCAPTION && released ? 0 : Call_OldProc(lHwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), lParam);
   Repaint_Frame(lHwnd);
   return r;
 }

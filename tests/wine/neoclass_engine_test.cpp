@@ -194,15 +194,15 @@ TEST_F(NeoClassTest, AttachSkinsTheFrameAndDetachGivesEverythingBack) {
   EXPECT_EQ(access.CaptionW(), 250);
   EXPECT_EQ(access.ButtonH(), 17);
   ASSERT_EQ(access.SurfaceCount(), 8u);
+  // The work surfaces 2 and 3 come with the frame painting that attaching
+  // itself causes.
   std::vector<HGDIOBJ> owned;
-  for (int i : {0, 1, 4, 5, 6, 7}) {
+  for (int i : {0, 1, 2, 3, 4, 5, 6, 7}) {
     HDC dc = access.Surface_DC(i);
     ASSERT_NE(dc, nullptr) << i;
     owned.push_back(dc);
     owned.push_back(GetCurrentObject(dc, OBJ_BITMAP));
   }
-  EXPECT_EQ(access.Surface_DC(2), nullptr);
-  EXPECT_EQ(access.Surface_DC(3), nullptr);
 
   engine->Window_Detach();
   EXPECT_EQ(ProcedureOf(form), &OwnProc);

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -63,6 +64,35 @@ struct cNeoClassTestAccess {
   std::int32_t Hit_Test() const { return e.Hit_Test(); }
   MINMAXINFO& MinMax() { return e.m_MinMax; }
   std::int32_t CurRow() const { return e.m_CurRow; }
+
+  // Frame painting, caption buttons and geometry.
+  void Paint_Frame(HDC dc, const RECT& rect) { e.Paint_Frame(dc, rect); }
+  std::array<RECT, 3> Buttons() const { return e.m_rcButtons; }
+  bool HasMaxBox() const { return e.m_bHasMaxBox; }
+  bool HasMinBox() const { return e.m_bHasMinBox; }
+  std::string Caption() const { return e.m_Caption; }
+  HICON Icon() const { return e.m_hIcon; }
+  std::int32_t& CaptionMetric() { return e.m_CaptionMetric; }
+  std::int32_t Left_Inset() const { return e.Left_Inset(); }
+  std::int32_t Right_Inset() const { return e.Right_Inset(); }
+  std::int32_t Bottom_Inset() const { return e.Bottom_Inset(); }
+  std::int32_t Caption_Inset() const { return e.Caption_Inset(); }
+  bool Caption_ButtonDown() { return e.Caption_ButtonDown(); }
+  void Caption_ButtonUp() { e.Caption_ButtonUp(); }
+  bool Caption_ButtonHover() { return e.Caption_ButtonHover(); }
+  void Reset_CaptionButtons() { e.Reset_CaptionButtons(); }
+  void Drag_Window() { e.Drag_Window(); }
+  bool ButtonsDirty() const { return e.m_bButtonsDirty; }
+  bool DownClose() const { return e.m_bDownClose; }
+  bool DownMax() const { return e.m_bDownMax; }
+  bool DownMin() const { return e.m_bDownMin; }
+  std::int32_t LastHotButton() const { return e.LastHotButton; }
+  HDC CaptionIconImage() const { return e.m_CaptionIcon.image; }
+  HDC CaptionIconMask() const { return e.m_CaptionIcon.mask; }
+  static bool Is_Exported(const char* function, const char* module) { return cNeoClass::Is_Exported(function, module); }
+  static bool Is_MDIChild(HWND h) { return cNeoClass::Is_MDIChild(h); }
+  void Track_MouseLeave(HWND h) const { e.Track_MouseLeave(h); }
+  bool& UserTrack() { return e.m_bUserTrack; }
 
   // Window table.
   struct Row {
