@@ -276,6 +276,9 @@ LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       break;
+    case WM_GETFONT:
+      // The window's own font, as the skin draws its caption with it.
+      return reinterpret_cast<LRESULT>(controlFont_);
     case WM_ERASEBKGND:
       if (backBrush_ != nullptr) {
         RECT client;
