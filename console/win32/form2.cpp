@@ -67,18 +67,11 @@ void Form2::Show() {
 }
 
 void Form2::BringToFront() {
-  if (hwnd_ == nullptr) return;
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  BringWindowToTop(hwnd_);
-  SetForegroundWindow(hwnd_);
+  BringWindowForward(hwnd_);
 }
 
 void Form2::Unload() {
-  if (hwnd_ == nullptr) return;
-  HWND hwnd = hwnd_;
-  hwnd_ = nullptr;
-  SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-  DestroyWindow(hwnd);
+  UnloadWindow(hwnd_);
   for (HWND& label : labels_) label = nullptr;
 }
 

@@ -55,10 +55,7 @@ Form3::~Form3() {
 }
 
 void Form3::Show() {
-  if (hwnd_ == nullptr) return;
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  BringWindowToTop(hwnd_);
-  SetForegroundWindow(hwnd_);
+  BringWindowForward(hwnd_);
 }
 
 void Form3::ClearPicture() {
@@ -68,12 +65,8 @@ void Form3::ClearPicture() {
 }
 
 void Form3::Unload() {
-  if (hwnd_ == nullptr) return;
-  HWND hwnd = hwnd_;
-  hwnd_ = nullptr;
+  UnloadWindow(hwnd_);
   picture1_ = nullptr;
-  SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-  DestroyWindow(hwnd);
 }
 
 LRESULT CALLBACK Form3::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

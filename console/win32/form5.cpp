@@ -89,10 +89,7 @@ Form5::~Form5() {
 }
 
 void Form5::Show() {
-  if (hwnd_ == nullptr) return;
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  BringWindowToTop(hwnd_);
-  SetForegroundWindow(hwnd_);
+  BringWindowForward(hwnd_);
 }
 
 void Form5::SetScriptPath(const std::string& path) {
@@ -126,12 +123,7 @@ void Form5::SaveStartupScriptPath() {
 }
 
 void Form5::Unload() {
-  if (hwnd_ == nullptr) return;
-  HWND hwnd = hwnd_;
-  hwnd_ = nullptr;
-  UnregisterDialogWindow(hwnd);
-  SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-  DestroyWindow(hwnd);
+  UnloadWindow(hwnd_);
   label1_ = text1_ = command1_ = label2_ = command2_ = check1_ = nullptr;
 }
 

@@ -69,10 +69,7 @@ Form6::~Form6() {
 }
 
 void Form6::Show() {
-  if (hwnd_ == nullptr) return;
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  BringWindowToTop(hwnd_);
-  SetForegroundWindow(hwnd_);
+  BringWindowForward(hwnd_);
 }
 
 void Form6::SyncFolderListToDrive() {
@@ -97,12 +94,7 @@ void Form6::AcceptStartupScript() {
 }
 
 void Form6::Unload() {
-  if (hwnd_ == nullptr) return;
-  HWND hwnd = hwnd_;
-  hwnd_ = nullptr;
-  UnregisterDialogWindow(hwnd);
-  SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-  DestroyWindow(hwnd);
+  UnloadWindow(hwnd_);
   command1_ = nullptr;
 }
 

@@ -108,10 +108,7 @@ void Form7::Show() {
 }
 
 void Form7::BringToFront() {
-  if (hwnd_ == nullptr) return;
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  BringWindowToTop(hwnd_);
-  SetForegroundWindow(hwnd_);
+  BringWindowForward(hwnd_);
 }
 
 int Form7::CheckValue(int n) const {
@@ -171,12 +168,7 @@ void Form7::SaveAndApplySettings() {
 }
 
 void Form7::Unload() {
-  if (hwnd_ == nullptr) return;
-  HWND hwnd = hwnd_;
-  hwnd_ = nullptr;
-  UnregisterDialogWindow(hwnd);
-  SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-  DestroyWindow(hwnd);
+  UnloadWindow(hwnd_);
   if (font_ != nullptr) {
     DeleteObject(font_);
     font_ = nullptr;

@@ -87,10 +87,7 @@ void frmTip::Show() {
 }
 
 void frmTip::BringToFront() {
-  if (hwnd_ == nullptr) return;
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  BringWindowToTop(hwnd_);
-  SetForegroundWindow(hwnd_);
+  BringWindowForward(hwnd_);
 }
 
 void frmTip::OpenTipWindow() {
@@ -129,12 +126,7 @@ void frmTip::DisplayCurrentTip() {
 void frmTip::NextTip() { ShowRandomTip(); }
 
 void frmTip::CloseTipWindow() {
-  if (hwnd_ == nullptr) return;
-  HWND hwnd = hwnd_;
-  hwnd_ = nullptr;
-  UnregisterDialogWindow(hwnd);
-  SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-  DestroyWindow(hwnd);
+  UnloadWindow(hwnd_);
   picture1_ = label1_ = lblTipText_ = cmdOK_ = cmdNextTip_ = nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/win32/window_kit.h"
 
+#include "platform/win32/events.h"
+
 #include <set>
 #include <string>
 
@@ -28,6 +30,22 @@ HFONT CreateSansSerifFont(double points, bool bold) {
   return CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+}
+
+void UnloadWindow(HWND& hwnd) {
+  if (hwnd == nullptr) return;
+  HWND going = hwnd;
+  hwnd = nullptr;
+  UnregisterDialogWindow(going);
+  SetWindowLongPtrA(going, GWLP_USERDATA, 0);
+  DestroyWindow(going);
+}
+
+void BringWindowForward(HWND hwnd) {
+  if (hwnd == nullptr) return;
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  BringWindowToTop(hwnd);
+  SetForegroundWindow(hwnd);
 }
 
 }  // namespace corvane::win

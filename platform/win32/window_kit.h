@@ -12,6 +12,14 @@ void RegisterWindowClass(const char* name, WNDPROC proc, UINT style = 0, bool ap
 // "MS Sans Serif" at a size in points, as the program's windows use it.
 HFONT CreateSansSerifFont(double points, bool bold = false);
 
+// Takes a window of ours down and forgets its handle: it leaves the message
+// loop's list of dialog windows and its object before it goes, so that no
+// message of its end reaches an object half taken apart.
+void UnloadWindow(HWND& hwnd);
+
+// Shows a window of ours again, restored, above the others and active.
+void BringWindowForward(HWND hwnd);
+
 // The object a window of ours belongs to. Windows are made with their object
 // as the creation parameter; it is kept in the window's user data.
 template <class Owner>
