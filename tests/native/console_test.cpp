@@ -9,6 +9,7 @@
 
 #include "tests/native/fake_console_window.h"
 #include "tests/native/recording_os.h"
+#include "tests/file_bytes.h"
 
 namespace corvane {
 namespace {
@@ -17,15 +18,8 @@ namespace fs = std::filesystem;
 using testing::FakeConsoleWindow;
 using testing::FixedClock;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
+using test_files::ReadBytes;
+using test_files::WriteBytes;
 
 class ConsoleTest : public ::testing::Test {
  protected:

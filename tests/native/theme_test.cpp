@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "tests/native/fake_console_window.h"
 #include "tests/native/recording_os.h"
+#include "tests/file_bytes.h"
 
 namespace corvane {
 namespace {
@@ -19,15 +20,8 @@ namespace fs = std::filesystem;
 using testing::FakeConsoleWindow;
 using testing::FixedClock;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
+using test_files::ReadBytes;
+using test_files::WriteBytes;
 
 class ThemeTest : public ::testing::Test {
  protected:

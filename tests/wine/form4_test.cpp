@@ -22,6 +22,7 @@
 #include "scripteditor/script_editor.h"
 #include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
+#include "tests/file_bytes.h"
 
 namespace corvane::win {
 namespace {
@@ -33,10 +34,7 @@ using test_util::Pump;
 using test_util::PumpUntil;
 using test_util::TextOf;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_files::ReadBytes;
 
 // Works the modal dialogs the test's thread shows, one after another, from a
 // second thread: the n-th dialog gets the n-th action. The title and the

@@ -19,6 +19,7 @@
 #include "tests/wine/neoclass_test_access.h"
 #include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
+#include "tests/file_bytes.h"
 
 namespace corvane::win {
 namespace {
@@ -28,15 +29,8 @@ using skin::cNeoClassTestAccess;
 using test_util::Pump;
 using test_util::PumpUntil;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
+using test_files::ReadBytes;
+using test_files::WriteBytes;
 
 WNDPROC ProcedureOf(HWND window) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)); }
 

@@ -16,6 +16,7 @@
 #include "console/win32/form6.h"
 #include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
+#include "tests/file_bytes.h"
 
 namespace corvane::win {
 namespace {
@@ -31,10 +32,7 @@ std::string Upper(std::string text) {
   return text;
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_files::ReadBytes;
 
 class StartupOptionsTest : public test_util::ConsoleFolderTest {
  protected:

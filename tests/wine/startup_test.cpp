@@ -16,6 +16,7 @@
 #include "console/win32/splash.h"
 #include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
+#include "tests/file_bytes.h"
 
 namespace corvane::win {
 namespace {
@@ -25,10 +26,7 @@ using test_util::MessageBoxAnswerer;
 using test_util::Pump;
 using test_util::PumpUntil;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_files::ReadBytes;
 
 class StartupTest : public test_util::ConsoleFolderTest {
  protected:
