@@ -265,6 +265,10 @@ TEST_F(Form1Test, OutputScrollBarFollowsAndScrollsTheBox) {
   // Scrolling the box itself (keys, wheel) moves the bar once idle.
   SendMessageA(form.Text2(), EM_LINESCROLL, 0, -40);
   EXPECT_TRUE(settle());
+  const int beforeWheel = first();
+  SendMessageA(form.Text2(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_LT(first(), beforeWheel);
+  EXPECT_TRUE(settle());
   // New output brings the end back into view.
   form.AppendOutput("\r\nlast");
   EXPECT_TRUE(settle());
