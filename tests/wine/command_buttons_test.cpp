@@ -194,24 +194,11 @@ class CommandButtonsTest : public ::testing::Test {
   cNeoClassTestAccess Access() { return cNeoClassTestAccess(*engine); }
 
   static Picture MakePicture() {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kPictureW;
-    info.bmiHeader.biHeight = -kPictureH;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    auto* pixels = static_cast<std::uint32_t*>(bits);
-    for (int y = 0; y < kPictureH; ++y) {
-      for (int x = 0; x < kPictureW; ++x) {
-        const int cell = x / kCellW;
-        const int within = x % kCellW;
-        const COLORREF c = within < 3 ? LeftEdge(cell) : within >= kCellW - 3 ? RightEdge(cell) : Middle(cell);
-        pixels[y * kPictureW + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-      }
-    }
+    HBITMAP bitmap = win::test_util::MakeTestBitmap(kPictureW, kPictureH, [](int x, int) {
+      const int cell = x / kCellW;
+      const int within = x % kCellW;
+      return within < 3 ? LeftEdge(cell) : within >= kCellW - 3 ? RightEdge(cell) : Middle(cell);
+    });
     return Picture{bitmap, kPictureW, kPictureH};
   }
 

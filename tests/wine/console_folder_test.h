@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "console/win32/form1.h"
+#include "tests/wine/wine_test_util.h"
 
 namespace corvane::win::test_util {
 
@@ -26,6 +27,22 @@ class ConsoleFolderTest : public ::testing::Test {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     std::filesystem::create_directories(folder);
+  }
+
+  // The console on the folder, shown, with an empty output box and input line.
+  void OpenConsole() {
+    form = std::make_unique<Form1>(folder.string());
+    form->OnEndProgram = [] {};
+    form->SetOutputText("");
+    form->SetInputText("");
+    ShowWindow(form->Handle(), SW_SHOWNORMAL);
+    Pump(20);
+  }
+
+  // A line typed and entered.
+  void Enter(const std::string& line) {
+    form->SetInputText(line);
+    form->ExecuteCommand();
   }
 
   void TearDown() override {

@@ -146,13 +146,9 @@ class Form4Test : public test_util::ConsoleFolderTest {
     fs::create_directories(Ext());
     Write(Ext() / "alpha", "ptk\r\n");
     Write(Ext() / "beta", "");
-    form = std::make_unique<Form1>(folder.string());
-    form->OnEndProgram = [] {};
+    OpenConsole();
     form->console().NewLine = "\r\n";
     form->console().ScriptSourceMode = 1;
-    form->SetOutputText("");
-    form->SetInputText("");
-    ShowWindow(form->Handle(), SW_SHOWNORMAL);
     SetForegroundWindow(form->Handle());
     form->FocusInput();
     Pump(20);
@@ -160,11 +156,6 @@ class Form4Test : public test_util::ConsoleFolderTest {
   fs::path Ext() const { return folder / "System" / "extcommands"; }
   static void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-  }
-
-  void Enter(const std::string& line) {
-    form->SetInputText(line);
-    form->ExecuteCommand();
   }
 
   Form4& OpenEditor() {

@@ -33,12 +33,7 @@ class HelpWindowsTest : public test_util::ConsoleFolderTest {
   void SetUp() override {
     MakeFolder("help");
     fs::create_directories(folder / "System" / "Logs");
-    form = std::make_unique<Form1>(folder.string());
-    form->OnEndProgram = [] {};
-    form->SetOutputText("");
-    form->SetInputText("");
-    ShowWindow(form->Handle(), SW_SHOWNORMAL);
-    Pump(20);
+    OpenConsole();
   }
   void WriteTips(const std::string& bytes) {
     std::ofstream out(folder / "tips.txt", std::ios::binary);

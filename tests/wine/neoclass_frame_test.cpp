@@ -43,22 +43,7 @@ class Pictures {
     for (HBITMAP bitmap : made_) DeleteObject(bitmap);
   }
   Picture Make(int width, int height, const std::function<COLORREF(int x, int y)>& colour) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    auto* pixels = static_cast<std::uint32_t*>(bits);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const COLORREF c = colour(x, y);
-        pixels[y * width + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-      }
-    }
+    HBITMAP bitmap = win::test_util::MakeTestBitmap(width, height, colour);
     made_.push_back(bitmap);
     return Picture{bitmap, width, height};
   }

@@ -25,13 +25,9 @@ class ScriptsOnWindowTest : public test_util::ConsoleFolderTest {
   void SetUp() override {
     MakeFolder("scripts");
     fs::create_directories(folder / "System" / "extcommands");
-    form = std::make_unique<Form1>(folder.string());
-    form->OnEndProgram = [] {};
+    OpenConsole();
     form->console().NewLine = "\r\n";
     form->console().ScriptSourceMode = 1;
-    form->SetOutputText("");
-    form->SetInputText("");
-    ShowWindow(form->Handle(), SW_SHOWNORMAL);
     SetForegroundWindow(form->Handle());
     form->FocusInput();
     Pump(20);

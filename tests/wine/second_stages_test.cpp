@@ -35,16 +35,7 @@ class SecondStagesOnWindowTest : public test_util::ConsoleFolderTest {
   void SetUp() override {
     MakeFolder("stages");
     fs::create_directories(folder / "System" / "Logs");
-    form = std::make_unique<Form1>(folder.string());
-    form->OnEndProgram = [] {};
-    form->SetOutputText("");
-    form->SetInputText("");
-    ShowWindow(form->Handle(), SW_SHOWNORMAL);
-    Pump(20);
-  }
-  void Enter(const std::string& line) {
-    form->SetInputText(line);
-    form->ExecuteCommand();
+    OpenConsole();
   }
   // The output of the lines, from a clean box.
   std::string Run(std::initializer_list<std::string> lines) {

@@ -25,6 +25,29 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000)
   return true;
 }
 
+// A 32-bit top-down bitmap whose pixel (x, y) has the colour the rule gives;
+// the caller deletes it.
+inline HBITMAP MakeTestBitmap(int width, int height, const std::function<COLORREF(int x, int y)>& colour) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr) return nullptr;
+  auto* pixels = static_cast<unsigned*>(bits);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const COLORREF c = colour(x, y);
+      pixels[y * width + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    }
+  }
+  return bitmap;
+}
+
 inline void Pump(DWORD ms) {
   const ULONGLONG start = GetTickCount64();
   while (GetTickCount64() - start < ms) {

@@ -23,18 +23,8 @@ class WordsOnWindowTest : public test_util::ConsoleFolderTest {
   void SetUp() override {
     MakeFolder("words");
     fs::create_directories(folder / "System" / "Logs");
-    form = std::make_unique<Form1>(folder.string());
-    form->OnEndProgram = [] {};
-    form->SetOutputText("");
-    form->SetInputText("");
-    ShowWindow(form->Handle(), SW_SHOWNORMAL);
-    Pump(20);
+    OpenConsole();
   }
-  void Enter(const std::string& line) {
-    form->SetInputText(line);
-    form->ExecuteCommand();
-  }
-
   // The colour the form shows where no control covers it.
   COLORREF FormPixel() {
     RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
