@@ -43,7 +43,9 @@ void RunLines(Console& c) {
   }
 }
 
-std::string ExtCommandFolder(Console& c) { return c.ProgramFolder() + "\\system\\extcommands"; }
+// Listed in the folder's own letter case: the same folder as any other case,
+// but under Wine another case makes every listing search the program folder.
+std::string ExtCommandFolder(Console& c) { return c.ProgramFolder() + "\\System\\extcommands"; }
 
 }  // namespace
 

@@ -191,6 +191,7 @@ void Form1::CreateControls() {
   // The transcript is never cut short.
   SendMessageA(text2_, EM_SETLIMITTEXT, 0, 0);
   SendMessageA(text3_, EM_SETLIMITTEXT, 0, 0);
+  script_ = WindowText(text3_);
 
   for (int n = 1; n <= 9; ++n) {
     digitBitmaps_[n - 1] = static_cast<HBITMAP>(
@@ -220,6 +221,7 @@ HWND Form1::Command(int n) const { return commands_[n - 1]; }
 void Form1::OnLoop(LoopMoment moment, const MSG* message) {
   switch (moment) {
     case LoopMoment::Idle:
+      FlushScript();
       FlushInput();
       FlushOutput();
       SyncOutputScroll();
@@ -752,10 +754,18 @@ void Form1::FormDefMode() {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-std::string Form1::ScriptText() { return text3_ ? WindowText(text3_) : std::string(); }
+std::string Form1::ScriptText() { return text3_ ? script_ : std::string(); }
 
 void Form1::SetScriptText(std::string_view text) {
-  if (text3_ != nullptr) SetWindowTextA(text3_, std::string(text).c_str());
+  if (text3_ == nullptr) return;
+  script_ = text;
+  scriptToControl_ = true;
+}
+
+void Form1::FlushScript() {
+  if (!scriptToControl_ || text3_ == nullptr) return;
+  scriptToControl_ = false;
+  SetWindowTextA(text3_, script_.c_str());
 }
 
 void Form1::SetBusyPointer(bool busy) {

@@ -154,6 +154,7 @@ class Form1 : public ConsoleHost {
   // Bring the controls up to date with what the console wrote to them.
   void FlushOutput();
   void FlushInput();
+  void FlushScript();
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -209,6 +210,11 @@ class Form1 : public ConsoleHost {
   bool inputToControl_ = false;
   bool writingInput_ = false;
   bool text1Focused_ = false;
+
+  // The running script's text. The hidden box gets it only when idle: laying
+  // out every line of a long script in a box nobody sees costs the run dearly.
+  std::string script_;
+  bool scriptToControl_ = false;
 
   int loopHookId_ = 0;
   std::string caption_;

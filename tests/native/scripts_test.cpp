@@ -81,7 +81,7 @@ TEST_F(ScriptsTest, ExtCommandTypedAsALineRunsWithoutEchoingItsName) {
   Enter("hello");
   EXPECT_EQ(window.output, "before - [Enter the Scripts path]\r\n - (Executing " + path +
                                ")\r\n - ptk - Punish teht damn tker! - (End Of Script)");
-  EXPECT_EQ(os.lastListedFolder, folder.string() + "\\system\\extcommands");
+  EXPECT_EQ(os.lastListedFolder, folder.string() + "\\System\\extcommands");
 }
 
 TEST_F(ScriptsTest, DialogScriptRunsAndACancelledDialogRunsNothing) {

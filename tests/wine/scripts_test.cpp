@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/win32/form1.h"
+#include "platform/win32/events.h"
 #include "tests/wine/console_folder_test.h"
 #include "tests/wine/wine_test_util.h"
 
@@ -19,6 +20,7 @@ using test_util::DialogDriver;
 using test_util::FileNameEdit;
 using test_util::Pump;
 using test_util::PumpUntil;
+using test_util::TextOf;
 
 class ScriptsOnWindowTest : public test_util::ConsoleFolderTest {
  protected:
@@ -50,6 +52,36 @@ TEST_F(ScriptsOnWindowTest, ExtCommandRunsByTypingItsName) {
   ASSERT_TRUE(PumpUntil([&] { return form->OutputText() == expected; })) << form->OutputText();
   EXPECT_EQ(form->ScriptText(), "");
   EXPECT_EQ(form->console().ExtCommandNames[0], "greet");
+}
+
+// The console keeps the running script's text itself; the hidden box follows
+// once the console is idle, and is empty again after a run.
+TEST_F(ScriptsOnWindowTest, HiddenScriptBoxFollowsTheScriptTextWhenIdle) {
+  // The program's own loop until it has been idle once.
+  const auto runUntilIdle = [] {
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
+    RunMessageLoop();
+    KillTimer(nullptr, timer);
+  };
+  EXPECT_EQ(form->ScriptText(), "Text3");
+  form->SetScriptText("ptk\r\nfoo\r\n");
+  EXPECT_EQ(form->ScriptText(), "ptk\r\nfoo\r\n");
+  EXPECT_EQ(TextOf(form->Text3()), "Text3");
+  runUntilIdle();
+  EXPECT_EQ(TextOf(form->Text3()), "ptk\r\nfoo\r\n");
+
+  const std::string script = Write(folder / "run.krs", "ptk\r\n");
+  form->SetInputText("execmode2");
+  form->ExecuteCommand();
+  form->SetInputText("execscript");
+  form->ExecuteCommand();
+  form->SetInputText(script);
+  form->ExecuteCommand();
+  EXPECT_EQ(form->ScriptText(), "");
+  runUntilIdle();
+  EXPECT_EQ(TextOf(form->Text3()), "");
+  EXPECT_NE(form->OutputText().find(" - ptk - Punish teht damn tker! - (End Of Script)"), std::string::npos)
+      << form->OutputText();
 }
 
 TEST_F(ScriptsOnWindowTest, ScriptRunsThroughTheOpenDialog) {
