@@ -24,7 +24,8 @@ run_ctest() {  # build-dir extra-args...
   local out
   out=$(cd "$BUILD/$dir" && ctest --output-on-failure "$@" 2>&1)
   local rc=$?
-  printf '%s\n' "$out" | tail -n 60
+  # Passing tests are left out; a failing test's own output is printed whole.
+  printf '%s\n' "$out" | grep -v -E '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed)'
   local line total bad
   line=$(printf '%s\n' "$out" | grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' | tail -n 1)
   if [ -n "$line" ]; then

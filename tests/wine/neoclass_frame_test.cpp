@@ -728,14 +728,37 @@ TEST_F(FrameTest, ADragMovesTheWindowByTheCursorsMovementUntilTheButtonIsUp) {
 
   // The button goes down on the caption, the cursor moves, the button comes
   // up, the cursor moves on: all from outside while the window handles its
-  // messages (the drag runs inside the press).
+  // messages (the drag runs inside the press). Each step waits for the window
+  // to have taken the one before, however slow the machine is.
+  std::atomic<bool> pressed{false};
+  std::atomic<bool> dragging{false};
+  const int hook = win::AddLoopHook([&](win::LoopMoment moment, const MSG* message) {
+    if (moment == win::LoopMoment::BeforeDispatch && message->message == WM_NCLBUTTONDOWN) pressed = true;
+    // A pass after the press: the drag's own loop is running.
+    if (moment == win::LoopMoment::AfterPass && pressed) dragging = true;
+  });
+  const auto waitFor = [](const std::function<bool()>& condition, int ms) {
+    for (int i = 0; i < ms / 10 && !condition(); ++i) Sleep(10);
+  };
   std::atomic<bool> done{false};
   std::atomic<bool> returned{false};
+  g_enteredSizeMove = 0;
   std::thread mouse([&] {
-    Input(MOUSEEVENTF_LEFTDOWN);
-    Sleep(300);
+    // Now and then the display reports the cursor late and a press lands
+    // where it was before: one the window never saw is taken back and made
+    // again at the grip.
+    for (int attempt = 0; attempt < 5 && !dragging; ++attempt) {
+      if (attempt > 0) {
+        Input(MOUSEEVENTF_LEFTUP);
+        Sleep(100);
+        MoveCursor(grip.x, grip.y);
+      }
+      Input(MOUSEEVENTF_LEFTDOWN);
+      waitFor([&] { return dragging.load(); }, 2000);
+    }
+    Sleep(50);
     MoveCursor(grip.x + 30, grip.y + 20);
-    Sleep(300);
+    waitFor([&] { return Origin().x == start.x + 30 && Origin().y == start.y + 20; }, 5000);
     Input(MOUSEEVENTF_LEFTUP);
     Sleep(300);
     MoveCursor(grip.x + 80, grip.y + 70);
@@ -745,10 +768,11 @@ TEST_F(FrameTest, ADragMovesTheWindowByTheCursorsMovementUntilTheButtonIsUp) {
     for (int i = 0; i < 30 && !returned; ++i) Sleep(100);
     if (!returned) PressEscape();
   });
-  g_enteredSizeMove = 0;
-  PumpUntil([&] { return done.load(); }, 5000);
+  PumpUntil([&] { return done.load(); }, 30000);
   returned = true;
   mouse.join();
+  win::RemoveLoopHook(hook);
+  EXPECT_TRUE(dragging);
   EXPECT_EQ(g_enteredSizeMove, 0);
   Pump(100);
   const POINT end = Origin();
