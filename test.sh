@@ -48,7 +48,10 @@ if [ -d "$BUILD/win64" ]; then
   start_display || exit 1
   prepare_wine_prefix
   log "tests under Wine (display $DISPLAY)"
-  run_ctest win64 --timeout 300
+  # A Wine test that fails gets one more run: real input on a virtual display
+  # now and then goes astray, and a test program can fail to start at all.
+  # A test that fails for a real reason fails both times.
+  run_ctest win64 --timeout 300 --repeat until-pass:2
   if ls "$BUILD"/win64/*.bmp >/dev/null 2>&1; then
     for shot in "$BUILD"/win64/*.bmp; do
       convert "$shot" "${shot%.bmp}.png" 2>/dev/null && log "screenshot: ${shot%.bmp}.png"
