@@ -40,6 +40,7 @@ void RunLines(Console& c) {
   for (const std::string& line : pieces) {
     c.Host().SetInputText(line);
     c.Interp().ExecuteCommand();
+    c.Interp().EndIfNestingRefused();
   }
 }
 
