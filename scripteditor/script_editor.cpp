@@ -1,6 +1,7 @@
 #include "scripteditor/script_editor.h"
 
 #include "console/scripts.h"
+#include "platform/runtime_error.h"
 #include "platform/textfile.h"
 
 namespace corvane {
@@ -61,6 +62,12 @@ std::string ReadScriptFile(const std::string& path) {
   while (!file.AtEnd()) {
     text += file.ReadLine();
     text += "\r\n";
+  }
+  // The text box ends its text at a NUL: the rest would not show, and a
+  // later save would drop it.
+  if (text.find('\0') != std::string::npos) {
+    throw RuntimeError(kErrInvalidCall, "Corvane",
+                       "The file holds a NUL character, which the text box cannot show");
   }
   return text;
 }

@@ -33,7 +33,8 @@ std::string ExtCommandSavePath(const std::string& programFolder, const std::stri
 bool IsExtCommandName(const std::string& name);
 
 // The whole file as the editor's text: every line followed by CR LF. Throws
-// RuntimeError when the file cannot be read.
+// RuntimeError when the file cannot be read or holds a NUL, which the text
+// box cannot hold.
 std::string ReadScriptFile(const std::string& path);
 
 // Writes the text followed by CR LF, replacing the file. Throws RuntimeError

@@ -18,6 +18,7 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 TEST(SubCommandTemplatesTest, TwentyThreeEntriesInOrderWithoutATrailingLineEnd) {
   std::vector<std::string> expected;
@@ -177,6 +178,17 @@ TEST_F(ScriptFileTest, OpenThenSaveAddsOneEmptyLine) {
   EXPECT_EQ(Bytes("s.krs"), "beep\r\n440\r\n200\r\n\r\n");
   WriteScriptFile(PathOf("s.krs"), ReadScriptFile(PathOf("s.krs")));
   EXPECT_EQ(Bytes("s.krs"), "beep\r\n440\r\n200\r\n\r\n\r\n");
+}
+
+// The text box would end the text at the NUL, and a save would then drop the
+// rest of the file: such a file is refused whole.
+TEST_F(ScriptFileTest, FileHoldingANulIsRefused) {
+  for (const std::string bytes : {"\0"s, "ptk\0abc\r\nrandnum\r\n"s, "ptk\r\nrandnum\0"s, "\0\r\n"s}) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    Put("zero.krs", bytes);
+    EXPECT_THROW(ReadScriptFile(PathOf("zero.krs")), RuntimeError);
+    EXPECT_EQ(Bytes("zero.krs"), bytes);
+  }
 }
 
 TEST_F(ScriptFileTest, MissingFilesAndFoldersFail) {

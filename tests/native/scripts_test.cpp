@@ -16,6 +16,7 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using testing::FakeConsoleWindow;
 using testing::FixedClock;
 using testing::RecordingOperatingSystem;
@@ -141,6 +142,11 @@ TEST_F(ScriptsTest, LineRulesOfTheFormat) {
       {"lone CR ends a line", "ptk\rfoo", "\r\n - ptk - Punish teht damn tker!\r\n - foo(Unknown Command) - (End Of Script)"},
       {"lone LF is a character", "foo\nbar\r\n", "\r\n - foo\nbar(Unknown Command) - (End Of Script)"},
       {"no final line end", "foo", "\r\n - foo(Unknown Command) - (End Of Script)"},
+      // The input line ends at a NUL, and so does a script line.
+      {"NUL cuts its line", "ptk\0abc\r\nfoo\0\0\r\n"s,
+       "\r\n - ptk - Punish teht damn tker!\r\n - foo(Unknown Command) - (End Of Script)"},
+      {"NUL first leaves an empty line", "\0ptk\r\nfoo\r\n"s,
+       "\r\n - foo(Unknown Command) - (End Of Script)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

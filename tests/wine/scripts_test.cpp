@@ -55,6 +55,23 @@ TEST_F(ScriptsOnWindowTest, ExtCommandRunsByTypingItsName) {
   EXPECT_EQ(form->console().ExtCommandNames[0], "greet");
 }
 
+// The input line ends at a NUL; a script line is cut there too and the lines
+// after it run as they stand.
+TEST_F(ScriptsOnWindowTest, LineHoldingANulRunsUpToItAndTheNextLinesRun) {
+  Write(folder / "System" / "extcommands" / "cut", std::string("ptk\0abc\r\nrandnum\r\n", 18));
+  Enter("cut");
+  const std::string start = " - [Enter the Scripts path]\r\n - (Executing " + folder.string() +
+                            "\\System\\extcommands\\cut)\r\n - ptk - Punish teht damn tker!\r\n - randnum - ";
+  const std::string end = " - (End Of Script)";
+  const std::string output = form->OutputText();
+  ASSERT_EQ(output.rfind(start, 0), 0u) << output;
+  ASSERT_GE(output.size(), start.size() + end.size());
+  EXPECT_EQ(output.substr(output.size() - end.size()), end) << output;
+  const std::string number = output.substr(start.size(), output.size() - start.size() - end.size());
+  EXPECT_FALSE(number.empty());
+  EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << output;
+}
+
 // Each script above the refused run ends at once, so a script that names
 // itself twice ends after about the depth's number of runs, not 2^depth.
 TEST_F(ScriptsOnWindowTest, ExtCommandNamingItselfTwiceEndsAndTheConsoleGoesOn) {
