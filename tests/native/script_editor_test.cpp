@@ -91,6 +91,23 @@ TEST(ScripterTextsTest, ExtCommandNamesThatStayInTheFolder) {
   for (const auto& c : cases) EXPECT_EQ(IsExtCommandName(c.name), c.accepted) << '"' << c.name << '"';
 }
 
+// Saving as such a name would write to the device and report success.
+TEST(ScripterTextsTest, ExtCommandNamesThatNameADevice) {
+  const struct {
+    const char* name;
+    bool accepted;
+  } cases[] = {
+      {"nul", false},       {"NUL", false},       {"Con", false},      {"prn", false},
+      {"aux", false},       {"com1", false},      {"COM9", false},     {"lpt1", false},
+      {"LpT9", false},      {"nul.txt", false},   {"CON.krs", false},  {"aux.tar.gz", false},
+      {"com5.", false},     {"nul ", false},      {"prn .txt", false}, {"lpt3  .x", false},
+      {"com0", true},       {"lpt0", true},       {"com10", true},     {"lpt", true},
+      {"com", true},        {"null", true},       {"nul1", true},      {"conx.txt", true},
+      {"xcon", true},       {"a.nul", true},      {"my con", true},    {"nul_x", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsExtCommandName(c.name), c.accepted) << '"' << c.name << '"';
+}
+
 TEST(ExtCommandListingTest, CopiesIntoTheTableFromSlotZero) {
   std::vector<std::string> table(kExtCommandSlots, "old");
   EXPECT_EQ(CopyExtCommandNames({"b", "a", "c"}, table), (std::vector<std::string>{"b", "a", "c"}));

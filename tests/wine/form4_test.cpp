@@ -439,6 +439,11 @@ TEST_F(Form4Test, EachFailedFileOperationShowsItsOneMessage) {
       {Form4::kMenuSaveAsCommand, {Type("C:evil")}, "Unable To Save Command",
        SavedExtcommands() + "C:evil"},
       {Form4::kMenuSaveAsCommand, {Type("..")}, "Unable To Save Command", SavedExtcommands() + ".."},
+      // Device names open the device, not a file in the folder.
+      {Form4::kMenuSaveAsCommand, {Type("nul")}, "Unable To Save Command", SavedExtcommands() + "nul"},
+      {Form4::kMenuSaveAsCommand, {Type("Aux.txt")}, "Unable To Save Command",
+       SavedExtcommands() + "Aux.txt"},
+      {Form4::kMenuOpenCommand, {Type("NUL")}, "Unable to open command", Extcommands() + "NUL"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);
