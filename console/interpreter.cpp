@@ -17,6 +17,8 @@ std::string LowerAscii(std::string text) {
 
 constexpr const char* kErrorNote = " - (Error)";
 
+[[noreturn]] void FailOutOfStack() { throw RuntimeError(kErrOutOfStack, "Corvane", "Out of stack space"); }
+
 }  // namespace
 
 Interpreter::Interpreter(ConsoleWindow& window, Clock& clock)
@@ -120,16 +122,24 @@ void Interpreter::CommonTail() {
   window_.MoveOutputCaretToEnd();
 }
 
+void Interpreter::EndIfNestingRefused() const {
+  if (nestingRefused_) FailOutOfStack();
+}
+
 void Interpreter::ExecuteCommand() {
   struct DepthGuard {
-    int& depth;
-    explicit DepthGuard(int& d) : depth(d) { ++depth; }
-    ~DepthGuard() { --depth; }
-  } guard(depth_);
+    Interpreter& interp;
+    explicit DepthGuard(Interpreter& i) : interp(i) { ++interp.depth_; }
+    ~DepthGuard() {
+      if (--interp.depth_ == 0) interp.nestingRefused_ = false;
+    }
+  } guard(*this);
 
   try {
-    if (depth_ > kMaxNesting) {
-      throw RuntimeError(28, "Corvane", "Out of stack space");
+    // A run started while the runs above a refused one are ending is refused too.
+    if (depth_ > kMaxNesting || nestingRefused_) {
+      nestingRefused_ = true;
+      FailOutOfStack();
     }
     window_.MoveOutputCaretToEnd();
     window_.SetStatusText("Last Command Entered: " + clock_.NowText());

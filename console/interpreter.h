@@ -91,6 +91,13 @@ class Interpreter {
 
   int Depth() const { return depth_; }
 
+  // Once a run has been refused for its depth, every run on the way down ends
+  // through its own error path, so a line that runs itself many times still
+  // ends after about the depth's number of runs. Routines that run lines
+  // nested call this after each one; it raises the error when the refusal
+  // happened. The next outermost run starts afresh.
+  void EndIfNestingRefused() const;
+
  private:
   bool RunPendingStage();
   void Dispatch();
@@ -100,6 +107,7 @@ class Interpreter {
   ConsoleWindow& window_;
   Clock& clock_;
   int depth_ = 0;
+  bool nestingRefused_ = false;
   std::array<Action, 19> stages_;
   struct Word {
     std::string word;

@@ -8,12 +8,14 @@ namespace corvane {
 
 namespace {
 
-// The whole file, each line followed by the console's line end.
+// The whole file, each line followed by the console's line end. A line is
+// taken as the input line would take it: up to its first NUL.
 std::string ReadScript(Console& c, const std::string& path) {
   std::string text;
   TextFileReader file(path);
   while (!file.AtEnd()) {
-    text += file.ReadLine();
+    const std::string line = file.ReadLine();
+    text.append(line, 0, line.find('\0'));
     text += c.NewLine;
   }
   return text;
@@ -40,6 +42,7 @@ void RunLines(Console& c) {
   for (const std::string& line : pieces) {
     c.Host().SetInputText(line);
     c.Interp().ExecuteCommand();
+    c.Interp().EndIfNestingRefused();
   }
 }
 

@@ -358,6 +358,7 @@ void RunVariable(Console& c, int index) {
   c.Host().AppendOutput(" - (var command)");
   c.Host().SetInputText(c.VarValues[index]);
   c.Interp().ExecuteCommand();
+  c.Interp().EndIfNestingRefused();
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ std::vector<Word> WordTable(Console& c) {
        [&interp, &host] {
          host.SetInputText(interp.LastCommand);
          interp.ExecuteCommand();
+         interp.EndIfNestingRefused();
        }},
   };
   for (int n = 1; n <= 9; ++n) {

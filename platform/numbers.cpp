@@ -81,9 +81,9 @@ Parsed ParseDecimal(std::string_view body) {
     if (negative) normal.push_back('-');
     ++i;
   }
-  long leading_exponent = 0;  // decimal magnitude of the digits before any E
+  long long leading_exponent = 0;  // decimal magnitude of the digits before any E
   bool seen_point = false, seen_digit = false, seen_nonzero = false;
-  long int_digits = 0, zeros_after_point = 0;
+  long long int_digits = 0, zeros_after_point = 0;
   for (; i < body.size(); ++i) {
     char c = body[i];
     if (IsDigit(c)) {
@@ -104,7 +104,11 @@ Parsed ParseDecimal(std::string_view body) {
   if (!seen_digit) return result;
   leading_exponent = int_digits > 0 ? int_digits : -zeros_after_point;
 
-  long exponent = 0;
+  // The digits shift the value by fewer places than the text is long, so an
+  // exponent past that length alone decides whether an out-of-range value is
+  // too large or too small; counting stops there.
+  const long long exponent_cap = static_cast<long long>(body.size());
+  long long exponent = 0;
   if (i < body.size()) {
     char c = body[i];
     if (c != 'E' && c != 'e' && c != 'D' && c != 'd') return result;
@@ -120,7 +124,7 @@ Parsed ParseDecimal(std::string_view body) {
     for (; i < body.size(); ++i) {
       if (!IsDigit(body[i])) return result;
       normal.push_back(body[i]);
-      if (exponent < 100000) exponent = exponent * 10 + (body[i] - '0');
+      if (exponent < exponent_cap) exponent = exponent * 10 + (body[i] - '0');
     }
     if (exp_negative) exponent = -exponent;
   }

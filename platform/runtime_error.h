@@ -18,6 +18,7 @@ inline constexpr long kErrPathFileAccess = 75;
 inline constexpr long kErrPathNotFound = 76;
 inline constexpr long kErrInvalidCall = 5;
 inline constexpr long kErrInputPastEnd = 62;
+inline constexpr long kErrOutOfStack = 28;
 
 class RuntimeError : public std::runtime_error {
  public:

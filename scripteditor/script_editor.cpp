@@ -1,6 +1,7 @@
 #include "scripteditor/script_editor.h"
 
 #include "console/scripts.h"
+#include "platform/runtime_error.h"
 #include "platform/textfile.h"
 
 namespace corvane {
@@ -49,8 +50,26 @@ std::string ExtCommandSavePath(const std::string& programFolder, const std::stri
   return programFolder + "\\System\\ExtCommands\\" + name;
 }
 
+namespace {
+
+// Windows opens a device, not a file, for these names, whatever their
+// letter case and extension, and with blanks before the extension.
+bool IsDeviceName(const std::string& name) {
+  std::string base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& c : base) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (base == "con" || base == "prn" || base == "aux" || base == "nul") return true;
+  return base.size() == 4 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
+}  // namespace
+
 bool IsExtCommandName(const std::string& name) {
   if (name.find_first_of("\\/:") != std::string::npos) return false;
+  if (IsDeviceName(name)) return false;
   // Windows drops trailing dots and blanks, so such a name is "." or "..".
   return name.empty() || name.find_first_not_of(". ") != std::string::npos;
 }
@@ -61,6 +80,12 @@ std::string ReadScriptFile(const std::string& path) {
   while (!file.AtEnd()) {
     text += file.ReadLine();
     text += "\r\n";
+  }
+  // The text box ends its text at a NUL: the rest would not show, and a
+  // later save would drop it.
+  if (text.find('\0') != std::string::npos) {
+    throw RuntimeError(kErrInvalidCall, "Corvane",
+                       "The file holds a NUL character, which the text box cannot show");
   }
   return text;
 }

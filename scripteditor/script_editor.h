@@ -27,13 +27,15 @@ std::string ExtCommandOpenPath(const std::string& programFolder, const std::stri
 std::string ExtCommandSavePath(const std::string& programFolder, const std::string& name);
 
 // False for a name that would reach outside the ExtCommands folder: one that
-// holds a path separator or a drive, or is made of dots and blanks only
-// ("." and ".." among them). An empty name passes: it names the folder
-// itself, which no file operation accepts.
+// holds a path separator or a drive, is made of dots and blanks only ("."
+// and ".." among them), or names a device (CON, PRN, AUX, NUL, COM1 to COM9,
+// LPT1 to LPT9, with any extension). An empty name passes: it names the
+// folder itself, which no file operation accepts.
 bool IsExtCommandName(const std::string& name);
 
 // The whole file as the editor's text: every line followed by CR LF. Throws
-// RuntimeError when the file cannot be read.
+// RuntimeError when the file cannot be read or holds a NUL, which the text
+// box cannot hold.
 std::string ReadScriptFile(const std::string& path);
 
 // Writes the text followed by CR LF, replacing the file. Throws RuntimeError

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -219,6 +220,38 @@ TEST_F(ConsoleTest, StartupCommandWithoutExtCommandIsAnUnknownLine) {
   c.StartConsole();
   c.ApplyStartupSettings();
   EXPECT_EQ(window.output, "Welcome To Corvane v.2.1\r\n - corvanestartup(Unknown Command)");
+}
+
+TEST_F(ConsoleTest, StartupExtCommandThatRunsItselfTwiceStillLetsStartUpFinish) {
+  WriteBytes(folder / "system" / "config.cfg", "1\r\n255\r\n0\r\n0\r\n");
+  fs::create_directories(folder / "System" / "extcommands");
+  WriteBytes(folder / "System" / "extcommands" / "corvanestartup", "corvanestartup\r\ncorvanestartup\r\n");
+  os.folderFiles = {"corvanestartup"};
+  Console& c = Make();
+  c.NewLine = "\r\n";
+  c.StartConsole();
+  // Were the runaway not ended, the command would go on for ever; past this
+  // many event passes it loses its file, so the test fails instead.
+  std::function<void()> watch = [&] {
+    if (window.eventPasses > 100 * Interpreter::kMaxNesting) {
+      os.folderFiles.clear();
+    } else {
+      window.onEvents = watch;
+    }
+  };
+  window.onEvents = watch;
+  window.calls.clear();
+  c.ApplyStartupSettings();
+
+  EXPECT_EQ(os.listings, Interpreter::kMaxNesting);
+  ASSERT_GE(window.calls.size(), 2u);
+  EXPECT_EQ(window.calls[window.calls.size() - 2], "ShowConsole");
+  EXPECT_EQ(window.calls.back(), "StartTimer off");
+  EXPECT_EQ(c.Interp().Depth(), 0);
+  std::string ending = " - (Error)";
+  for (int i = 0; i < Interpreter::kMaxNesting; ++i) ending += " - (Unable to execute script)";
+  ASSERT_GE(window.output.size(), ending.size());
+  EXPECT_EQ(window.output.substr(window.output.size() - ending.size()), ending);
 }
 
 TEST_F(ConsoleTest, KeepOnTopStopsItsTimerWhenTheLineIsZero) {

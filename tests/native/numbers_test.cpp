@@ -111,6 +111,38 @@ TEST(ToDoubleTest, TooLargeIsOverflow) {
   }
 }
 
+// A text longer than any fixed limit on the exponent: the exponent is
+// weighed against the shift of all the digits, however many there are.
+TEST(ToDoubleTest, ExponentOfAVeryLongTextCountsInFull) {
+  const std::string zeros(1000000, '0');
+  const double kOverflow = -1;  // marks a case that overflows
+  const std::vector<DoubleCase> cases = {
+      {"0." + zeros + "1e1000310", kOverflow},  // 1e309
+      {"0." + zeros + "1e1000300", 1e299},
+      {"0." + zeros + "1e1000001", 1.0},
+      {"0." + zeros + "1e-5", 0.0},
+      {"1" + zeros + "e-1000400", 0.0},  // 1e-400
+      {"-1" + zeros + "e-1000400", -0.0},
+      {"1" + zeros + "e-1000000", 1.0},
+      {"1" + zeros + "e-999700", 1e300},
+      {"1" + zeros + "e-999690", kOverflow},  // 1e310
+      {"1" + zeros + "e5", kOverflow},
+      {"0." + zeros + "1e99999999999999999999", kOverflow},
+      {"1" + zeros + "e-99999999999999999999", 0.0},
+  };
+  for (const DoubleCase& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 3) + "..." + c.text.substr(c.text.size() - 22));
+    double value = 0;
+    if (c.expected == kOverflow) {
+      EXPECT_EQ(ErrorOf([&] { value = ToDouble(c.text); }), kErrOverflow);
+      continue;
+    }
+    EXPECT_EQ(ErrorOf([&] { value = ToDouble(c.text); }), kOk);
+    EXPECT_EQ(value, c.expected);
+    EXPECT_EQ(std::signbit(value), std::signbit(c.expected));
+  }
+}
+
 struct IntCase {
   std::string text;
   long long expected;  // ignored when error is set

@@ -18,6 +18,7 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 TEST(SubCommandTemplatesTest, TwentyThreeEntriesInOrderWithoutATrailingLineEnd) {
   std::vector<std::string> expected;
@@ -86,6 +87,23 @@ TEST(ScripterTextsTest, ExtCommandNamesThatStayInTheFolder) {
       {"C:\\evil", false},   {"C:evil", false},   {"name:stream", false}, {"\\\\server\\share", false},
       {".", false},          {"..", false},       {"...", false},     {".. ", false},
       {" ", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsExtCommandName(c.name), c.accepted) << '"' << c.name << '"';
+}
+
+// Saving as such a name would write to the device and report success.
+TEST(ScripterTextsTest, ExtCommandNamesThatNameADevice) {
+  const struct {
+    const char* name;
+    bool accepted;
+  } cases[] = {
+      {"nul", false},       {"NUL", false},       {"Con", false},      {"prn", false},
+      {"aux", false},       {"com1", false},      {"COM9", false},     {"lpt1", false},
+      {"LpT9", false},      {"nul.txt", false},   {"CON.krs", false},  {"aux.tar.gz", false},
+      {"com5.", false},     {"nul ", false},      {"prn .txt", false}, {"lpt3  .x", false},
+      {"com0", true},       {"lpt0", true},       {"com10", true},     {"lpt", true},
+      {"com", true},        {"null", true},       {"nul1", true},      {"conx.txt", true},
+      {"xcon", true},       {"a.nul", true},      {"my con", true},    {"nul_x", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsExtCommandName(c.name), c.accepted) << '"' << c.name << '"';
 }
@@ -177,6 +195,17 @@ TEST_F(ScriptFileTest, OpenThenSaveAddsOneEmptyLine) {
   EXPECT_EQ(Bytes("s.krs"), "beep\r\n440\r\n200\r\n\r\n");
   WriteScriptFile(PathOf("s.krs"), ReadScriptFile(PathOf("s.krs")));
   EXPECT_EQ(Bytes("s.krs"), "beep\r\n440\r\n200\r\n\r\n\r\n");
+}
+
+// The text box would end the text at the NUL, and a save would then drop the
+// rest of the file: such a file is refused whole.
+TEST_F(ScriptFileTest, FileHoldingANulIsRefused) {
+  for (const std::string bytes : {"\0"s, "ptk\0abc\r\nrandnum\r\n"s, "ptk\r\nrandnum\0"s, "\0\r\n"s}) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    Put("zero.krs", bytes);
+    EXPECT_THROW(ReadScriptFile(PathOf("zero.krs")), RuntimeError);
+    EXPECT_EQ(Bytes("zero.krs"), bytes);
+  }
 }
 
 TEST_F(ScriptFileTest, MissingFilesAndFoldersFail) {

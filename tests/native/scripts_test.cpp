@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using testing::FakeConsoleWindow;
 using testing::FixedClock;
 using testing::RecordingOperatingSystem;
@@ -50,6 +52,19 @@ class ScriptsTest : public ::testing::Test {
   void Enter(const std::string& line) {
     window.input = line;
     console->Interp().ExecuteCommand();
+  }
+
+  // A runaway that the console does not end would run for ever: past this
+  // many event passes `stop` takes away what keeps it going, so the test
+  // fails instead of hanging.
+  void StopAfterEventPasses(int passes, std::function<void()> stop) {
+    window.onEvents = [this, passes, stop] {
+      if (window.eventPasses > passes) {
+        stop();
+      } else {
+        StopAfterEventPasses(passes, stop);
+      }
+    };
   }
 
   fs::path folder;
@@ -127,6 +142,11 @@ TEST_F(ScriptsTest, LineRulesOfTheFormat) {
       {"lone CR ends a line", "ptk\rfoo", "\r\n - ptk - Punish teht damn tker!\r\n - foo(Unknown Command) - (End Of Script)"},
       {"lone LF is a character", "foo\nbar\r\n", "\r\n - foo\nbar(Unknown Command) - (End Of Script)"},
       {"no final line end", "foo", "\r\n - foo(Unknown Command) - (End Of Script)"},
+      // The input line ends at a NUL, and so does a script line.
+      {"NUL cuts its line", "ptk\0abc\r\nfoo\0\0\r\n"s,
+       "\r\n - ptk - Punish teht damn tker!\r\n - foo(Unknown Command) - (End Of Script)"},
+      {"NUL first leaves an empty line", "\0ptk\r\nfoo\r\n"s,
+       "\r\n - foo(Unknown Command) - (End Of Script)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,6 +241,117 @@ TEST_F(ScriptsTest, SelfRunningExtCommandEndsInAnErrorAndTheConsoleGoesOn) {
   Enter("loop");
   EXPECT_NE(window.output.find(" - (Error)"), std::string::npos);
   EXPECT_EQ(console->Interp().Depth(), 0);
+  window.output.clear();
+  Enter("ptk");
+  EXPECT_EQ(window.output, "\r\n - ptk - Punish teht damn tker!");
+}
+
+size_t Count(const std::string& text, const std::string& piece) {
+  size_t count = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+  return count;
+}
+
+// Without an end to the whole run, each script would go down the full depth
+// again for each of its lines: about 2^100 runs for a script that names itself
+// twice.
+TEST_F(ScriptsTest, ExtCommandsThatRunThemselvesManyTimesEndWithinTheDepth) {
+  std::string tenTimes;
+  for (int i = 0; i < 10; ++i) tenTimes += "loop\r\n";
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+  } cases[] = {
+      {"names itself twice", {{"loop", "loop\r\nloop\r\n"}}},
+      {"names itself ten times", {{"loop", tenTimes}}},
+      {"two name each other", {{"loop", "ping\r\nping\r\n"}, {"ping", "loop\r\nloop\r\n"}}},
+      {"a line after the runaway one", {{"loop", "loop\r\nptk\r\n"}}},
+  };
+  const int depth = Interpreter::kMaxNesting;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    os.folderFiles.clear();
+    for (const auto& [name, bytes] : c.files) ExtCommand(name, bytes);
+    os.listings = 0;
+    window.output.clear();
+    window.eventPasses = 0;
+    StopAfterEventPasses(100 * depth, [this] { os.folderFiles.clear(); });
+    Enter("loop");
+    // Each run down to the depth looks the line up once and starts its
+    // script; the one beyond is refused, and every script above it ends at
+    // once through its own error path.
+    EXPECT_EQ(os.listings, depth);
+    EXPECT_EQ(Count(window.output, " - (Executing "), static_cast<size_t>(depth));
+    EXPECT_EQ(Count(window.output, " - (Error)"), 1u);
+    std::string ending = " - (Error)";
+    for (int i = 0; i < depth; ++i) ending += " - (Unable to execute script)";
+    ASSERT_GE(window.output.size(), ending.size());
+    EXPECT_EQ(window.output.substr(window.output.size() - ending.size()), ending);
+    EXPECT_EQ(window.output.find("Punish"), std::string::npos);
+    EXPECT_EQ(console->Interp().Depth(), 0);
+    EXPECT_EQ(window.input, "");
+    EXPECT_FALSE(console->Interp().Pending.PendingScriptPath);
+
+    // The next line runs normally.
+    window.output.clear();
+    Enter("ptk");
+    EXPECT_EQ(window.output, "\r\n - ptk - Punish teht damn tker!");
+  }
+}
+
+TEST_F(ScriptsTest, DialogScriptThatRunsItselfTwiceEndsWithinTheDepth) {
+  os.chosenFile = Write("twice.krs", "execscript\r\nexecscript\r\n");
+  StopAfterEventPasses(100 * Interpreter::kMaxNesting, [this] { os.chosenFile.reset(); });
+  Enter("execscript");
+  // A script from the dialog has no error path of its own: each run above the
+  // refused one ends in the interpreter's.
+  const int depth = Interpreter::kMaxNesting;
+  size_t dialogs = 0;
+  for (const std::string& call : os.calls) dialogs += call.rfind("ChooseFileToOpen", 0) == 0;
+  EXPECT_EQ(dialogs, static_cast<size_t>(depth));
+  EXPECT_EQ(Count(window.output, " - (Error)"), static_cast<size_t>(depth + 1));
+  EXPECT_EQ(Count(window.output, "(End Of Script)"), 0u);
+  EXPECT_FALSE(window.busy);
+
+  os.chosenFile.reset();
+  window.output.clear();
+  Enter("ptk");
+  EXPECT_EQ(window.output, "\r\n - ptk - Punish teht damn tker!");
+}
+
+// A variable holds one line, and "last" one stored line; through an
+// ExtCommand that names them twice, each runs itself twice.
+TEST_F(ScriptsTest, VariableOrLastRunningItselfTwiceThroughAnExtCommandEndsWithinTheDepth) {
+  const int depth = Interpreter::kMaxNesting;
+
+  ExtCommand("twice", "var1\r\nvar1\r\n");
+  console->VarValues[1] = "twice";
+  StopAfterEventPasses(100 * depth, [this] { os.folderFiles.clear(); });
+  Enter("var1");
+  // Each level is a variable run and a script run.
+  EXPECT_EQ(os.listings, depth);
+  EXPECT_EQ(Count(window.output, " - (var command)"), static_cast<size_t>(depth / 2));
+  EXPECT_EQ(Count(window.output, " - (Unable to execute script)"), static_cast<size_t>(depth / 2));
+  EXPECT_EQ(Count(window.output, " - (Error)"), static_cast<size_t>(depth / 2 + 1));
+  EXPECT_EQ(console->Interp().Depth(), 0);
+  window.output.clear();
+  Enter("ptk");
+  EXPECT_EQ(window.output, "\r\n - ptk - Punish teht damn tker!");
+
+  // "again" is stored as the last line before its ExtCommand exists.
+  os.folderFiles.clear();
+  Enter("again");
+  EXPECT_EQ(console->Interp().LastCommand, "again");
+  ExtCommand("again", "last\r\nlast\r\n");
+  os.listings = 0;
+  window.output.clear();
+  window.eventPasses = 0;
+  StopAfterEventPasses(100 * depth, [this] { os.folderFiles.clear(); });
+  Enter("last");
+  EXPECT_EQ(os.listings, depth);
+  EXPECT_EQ(Count(window.output, "\r\n - last"), static_cast<size_t>(depth / 2));
+  EXPECT_EQ(Count(window.output, " - (Unable to execute script)"), static_cast<size_t>(depth / 2));
+  EXPECT_EQ(Count(window.output, " - (Error)"), static_cast<size_t>(depth / 2 + 1));
   window.output.clear();
   Enter("ptk");
   EXPECT_EQ(window.output, "\r\n - ptk - Punish teht damn tker!");

@@ -506,9 +506,10 @@ TEST_F(SecondStagesTest, AVariableHoldingAPromptedWordPromptsAndTakesTheNextLine
 TEST_F(SecondStagesTest, AVariableThatRunsItselfEndsInAnErrorAtTheDepthLimit) {
   SetVar(1, "var1");
   Enter("var1");
+  // The refused run reports the error, and so does every variable run above it.
   std::string expected;
   for (int i = 0; i < Interpreter::kMaxNesting; ++i) expected += "\r\n - var1 - (var command)";
-  expected += " - (Error)";
+  for (int i = 0; i <= Interpreter::kMaxNesting; ++i) expected += " - (Error)";
   EXPECT_EQ(window.output, expected);
   EXPECT_EQ(console->Interp().Depth(), 0);
   // The console carries on.

@@ -410,6 +410,10 @@ TEST_F(Form4Test, EachFailedFileOperationShowsItsOneMessage) {
   Write(locked, "theirs\r\n");
   HANDLE lock = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  // The text box would show a file holding a NUL only up to it.
+  const std::string withNul = (folder / "zero.krs").string();
+  Write(withNul, std::string("ptk\0abc\r\nrandnum\r\n", 18));
+  Write(Ext() / "nulled", std::string("ptk\r\n\0", 6));
   const struct {
     int item;
     std::vector<DialogSequence::Action> answers;
@@ -417,6 +421,8 @@ TEST_F(Form4Test, EachFailedFileOperationShowsItsOneMessage) {
     std::string caption;
   } cases[] = {
       {Form4::kMenuOpen, {Type(missing)}, "Unable To Open Script", missing},
+      {Form4::kMenuOpen, {Type(withNul)}, "Unable To Open Script", withNul},
+      {Form4::kMenuOpenCommand, {Type("nulled")}, "Unable to open command", Extcommands() + "nulled"},
       {Form4::kMenuSave, {Type(locked)}, "Unable to Save Script", locked},
       {Form4::kMenuOpenCommand, {Press(IDCANCEL)}, "Unable to open command", Extcommands()},
       {Form4::kMenuOpenCommand, {Type("")}, "Unable to open command", Extcommands()},
@@ -433,6 +439,11 @@ TEST_F(Form4Test, EachFailedFileOperationShowsItsOneMessage) {
       {Form4::kMenuSaveAsCommand, {Type("C:evil")}, "Unable To Save Command",
        SavedExtcommands() + "C:evil"},
       {Form4::kMenuSaveAsCommand, {Type("..")}, "Unable To Save Command", SavedExtcommands() + ".."},
+      // Device names open the device, not a file in the folder.
+      {Form4::kMenuSaveAsCommand, {Type("nul")}, "Unable To Save Command", SavedExtcommands() + "nul"},
+      {Form4::kMenuSaveAsCommand, {Type("Aux.txt")}, "Unable To Save Command",
+       SavedExtcommands() + "Aux.txt"},
+      {Form4::kMenuOpenCommand, {Type("NUL")}, "Unable to open command", Extcommands() + "NUL"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "console/interpreter.h"
 #include "console/win32/form1.h"
 #include "platform/win32/events.h"
 #include "tests/wine/console_folder_test.h"
@@ -52,6 +53,50 @@ TEST_F(ScriptsOnWindowTest, ExtCommandRunsByTypingItsName) {
   ASSERT_TRUE(PumpUntil([&] { return form->OutputText() == expected; })) << form->OutputText();
   EXPECT_EQ(form->ScriptText(), "");
   EXPECT_EQ(form->console().ExtCommandNames[0], "greet");
+}
+
+// The input line ends at a NUL; a script line is cut there too and the lines
+// after it run as they stand.
+TEST_F(ScriptsOnWindowTest, LineHoldingANulRunsUpToItAndTheNextLinesRun) {
+  Write(folder / "System" / "extcommands" / "cut", std::string("ptk\0abc\r\nrandnum\r\n", 18));
+  Enter("cut");
+  const std::string start = " - [Enter the Scripts path]\r\n - (Executing " + folder.string() +
+                            "\\System\\extcommands\\cut)\r\n - ptk - Punish teht damn tker!\r\n - randnum - ";
+  const std::string end = " - (End Of Script)";
+  const std::string output = form->OutputText();
+  ASSERT_EQ(output.rfind(start, 0), 0u) << output;
+  ASSERT_GE(output.size(), start.size() + end.size());
+  EXPECT_EQ(output.substr(output.size() - end.size()), end) << output;
+  const std::string number = output.substr(start.size(), output.size() - start.size() - end.size());
+  EXPECT_FALSE(number.empty());
+  EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << output;
+}
+
+// Each script above the refused run ends at once, so a script that names
+// itself twice ends after about the depth's number of runs, not 2^depth.
+TEST_F(ScriptsOnWindowTest, ExtCommandNamingItselfTwiceEndsAndTheConsoleGoesOn) {
+  Write(folder / "System" / "extcommands" / "loop", "loop\r\nloop\r\n");
+  std::string ending = " - (Error)";
+  for (int i = 0; i < Interpreter::kMaxNesting; ++i) ending += " - (Unable to execute script)";
+  const auto endsWith = [](const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  };
+  SetWindowTextA(form->Text1(), "loop");
+  PostMessageA(form->Text1(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  ASSERT_TRUE(PumpUntil([&] { return endsWith(form->OutputText(), ending); }, 20000))
+      << form->OutputText().substr(0, 400);
+  const std::string output = form->OutputText();
+  size_t runs = 0;
+  for (size_t at = output.find(" - (Executing "); at != std::string::npos; at = output.find(" - (Executing ", at + 1)) {
+    ++runs;
+  }
+  EXPECT_EQ(runs, static_cast<size_t>(Interpreter::kMaxNesting));
+  EXPECT_EQ(form->console().Interp().Depth(), 0);
+
+  SetWindowTextA(form->Text1(), "ptk");
+  PostMessageA(form->Text1(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  ASSERT_TRUE(PumpUntil([&] { return endsWith(form->OutputText(), ending + "\r\n - ptk - Punish teht damn tker!"); }))
+      << form->OutputText().substr(output.size() - 100);
 }
 
 // The console keeps the running script's text itself; the hidden box follows
