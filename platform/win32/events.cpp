@@ -16,6 +16,7 @@ int g_nextHookId = 1;
 bool g_postedByUs = false;
 LARGE_INTEGER g_lastPassEnd{};
 LONGLONG g_skipTicks = 0;
+int g_passDepth = 0;
 
 LONGLONG Now() {
   LARGE_INTEGER now;
@@ -86,6 +87,10 @@ int RunMessageLoop() {
 void ProcessPendingEvents() {
   if (!g_postedByUs && Now() - g_lastPassEnd.QuadPart < SkipTicks()) return;
   g_postedByUs = false;
+  struct PassDepth {
+    PassDepth() { ++g_passDepth; }
+    ~PassDepth() { --g_passDepth; }
+  } depth;
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -98,6 +103,8 @@ void ProcessPendingEvents() {
   RunHooks(LoopMoment::AfterPass, nullptr);
   g_lastPassEnd.QuadPart = Now();
 }
+
+bool InEventPass() { return g_passDepth > 0; }
 
 void SendTabKeystroke() {
   HWND focus = GetFocus();
