@@ -22,6 +22,7 @@
 #include "platform/win32/window_kit.h"
 #include "resources/resource_ids.h"
 #include "skin/neoclass.h"
+#include "platform/win32/error_barrier.h"
 
 namespace corvane::win {
 
@@ -314,7 +315,7 @@ LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   }
   Form1* form = FromWindow(hwnd);
   if (form == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  return form->HandleMessage(msg, wParam, lParam);
+  return Guarded([&] { return form->HandleMessage(msg, wParam, lParam); }, LRESULT{0});
 }
 
 LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -423,7 +424,12 @@ void Form1::OnCommand(int id, int code) {
 LRESULT CALLBACK Form1::Text2Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* form = reinterpret_cast<Form1*>(GetPropA(hwnd, kOldProcProperty));
   if (form == nullptr || form->text2OldProc_ == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  const WNDPROC old = form->text2OldProc_;
+  return Guarded([&] { return form->HandleOutputBoxMessage(hwnd, msg, wParam, lParam); }, LRESULT{0});
+}
+
+LRESULT Form1::HandleOutputBoxMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Form1* form = this;
+  const WNDPROC old = text2OldProc_;
   switch (msg) {
     case WM_SIZE:
     case WM_SETFONT: {
@@ -520,7 +526,12 @@ void Form1::ScrollOutput(int request) {
 LRESULT CALLBACK Form1::Text1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* form = reinterpret_cast<Form1*>(GetPropA(hwnd, kOldProcProperty));
   if (form == nullptr || form->text1OldProc_ == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  const WNDPROC old = form->text1OldProc_;
+  return Guarded([&] { return form->HandleInputLineMessage(hwnd, msg, wParam, lParam); }, LRESULT{0});
+}
+
+LRESULT Form1::HandleInputLineMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Form1* form = this;
+  const WNDPROC old = text1OldProc_;
   switch (msg) {
     case WM_GETDLGCODE: {
       // Enter and Esc belong to the input line, not to the dialog keys.

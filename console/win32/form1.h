@@ -166,6 +166,8 @@ class Form1 : public ConsoleHost {
   void SyncOutputScroll();
   void ScrollOutput(int request);
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleInputLineMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleOutputBoxMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int code);
   void CreateControls();
   void OnLoop(LoopMoment moment, const MSG* message);

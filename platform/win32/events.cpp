@@ -1,4 +1,5 @@
 #include "platform/win32/events.h"
+#include "platform/win32/error_barrier.h"
 
 #include <algorithm>
 #include <map>
@@ -39,7 +40,7 @@ void RunHooks(LoopMoment moment, const MSG* message) {
   std::vector<LoopHook> hooks;
   hooks.reserve(g_hooks.size());
   for (auto& [id, hook] : g_hooks) hooks.push_back(hook);
-  for (auto& hook : hooks) hook(moment, message);
+  for (auto& hook : hooks) Guarded([&] { hook(moment, message); });
 }
 
 void Dispatch(MSG& msg) {
