@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the x86_64 program and runs the benchmarks under Wine, printing
-# their figures: the console's hot paths, a 10,000-line script and the
-# skinned frame's painting.
+# their figures: the console's hot paths, a 10,000-line script, the
+# skinned frame's painting, and what the skin costs the console window.
 set -uo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
 trap stop_everything EXIT
 install_packages || { log "package installation failed"; exit 1; }
 mkdir -p "$BUILD"
-BUILD_TARGETS="corvane_console_bench corvane_script_bench corvane_frame_bench" configure_and_build win64 mingw-x86_64.cmake || exit 1
+BUILD_TARGETS="corvane_console_bench corvane_script_bench corvane_frame_bench corvane_skin_bench" configure_and_build win64 mingw-x86_64.cmake || exit 1
 CORVANE_OWN_DISPLAY=1 start_display || exit 1
 prepare_wine_prefix
 echo "== console hot paths"
@@ -17,3 +17,5 @@ echo "== a 10,000-line script"
 "$WINE" "$BUILD/win64/corvane_script_bench.exe"
 echo "== painting the skinned frame"
 "$WINE" "$BUILD/win64/corvane_frame_bench.exe"
+echo "== the skin on the console window"
+"$WINE" "$BUILD/win64/corvane_skin_bench.exe"

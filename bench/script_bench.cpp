@@ -1,5 +1,5 @@
 // Runs the real console on a 10,000-line script, with an empty ExtCommands
-// folder and with 100 files in it, and prints its lines per second beside the
+// folder and with 100 files in it, without a skin and with one, and prints its lines per second beside the
 // floor of one line (one listing of that folder plus one pass over the event
 // queue) and beside Wine's own cmd.exe echoing 10,000 lines.
 #include <windows.h>
@@ -43,6 +43,12 @@ std::string ScriptText() {
     text += "\r\n";
   }
   return text;
+}
+
+void DeleteFilesInFolder(const std::string& folder) {
+  for (const std::string& name : corvane::win::ListNormalFiles(folder)) {
+    DeleteFileA((folder + "\\" + name).c_str());
+  }
 }
 
 // One listing of the folder plus one real pass over an empty event queue.
@@ -121,20 +127,26 @@ int main() {
   const double cmd = CmdPerLine(folder);
   std::printf("cmd.exe, %d echo lines: %.0f lines/s\n", kLines, cmd > 0 ? 1.0 / cmd : 0.0);
 
-  for (int files : {0, 100}) {
-    for (int i = 0; i < files; ++i) {
-      WriteFile(extcommands + "\\ext" + std::to_string(i), "ptk\r\n");
+  // Without a skin, and with one attached as a user has it.
+  for (const bool skinned : {false, true}) {
+    form.Set_Skin(skinned ? 0 : 99);
+    corvane::win::ProcessPendingEvents();
+    DeleteFilesInFolder(extcommands);
+    for (int files : {0, 100}) {
+      for (int i = 0; i < files; ++i) {
+        WriteFile(extcommands + "\\ext" + std::to_string(i), "ptk\r\n");
+      }
+      // The floor before and after the run: a busy machine moves both figures.
+      const double before = FloorPerLine(extcommands);
+      const double line = ConsolePerLine(form, script);
+      const double floor = (before + FloorPerLine(extcommands)) / 2;
+      std::printf("ExtCommands folder with %d files, %s:\n", files, skinned ? "skin 1 attached" : "no skin");
+      std::printf("  floor (one listing + one event pass): %.3f ms\n", floor * 1000);
+      std::printf("  console: %.3f ms per line, %.0f lines/s, %.2f x the floor, %.2f x cmd.exe's speed\n",
+                  line * 1000, 1.0 / line, line / floor, cmd > 0 ? cmd / line : 0.0);
     }
-    // The floor before and after the run: a busy machine moves both figures.
-    const double before = FloorPerLine(extcommands);
-    const double line = ConsolePerLine(form, script);
-    const double floor = (before + FloorPerLine(extcommands)) / 2;
-    std::printf("ExtCommands folder with %d files:\n", files);
-    std::printf("  floor (one listing + one event pass): %.3f ms\n", floor * 1000);
-    std::printf("  console: %.3f ms per line, %.0f lines/s, %.2f x the floor, %.2f x cmd.exe's speed\n",
-                line * 1000, 1.0 / line, line / floor, cmd > 0 ? cmd / line : 0.0);
   }
-  corvane::win::DeleteFilesByPattern(extcommands + "\\*");
+  DeleteFilesInFolder(extcommands);
   DeleteFileA(script.c_str());
   DeleteFileA((folder + "\\echo.bat").c_str());
   RemoveDirectoryA(extcommands.c_str());

@@ -6,6 +6,7 @@
 #include "platform/runtime_error.h"
 #include "platform/win32/events.h"
 #include "platform/win32/window_kit.h"
+#include "platform/win32/error_barrier.h"
 
 namespace corvane::quorvet {
 
@@ -117,7 +118,7 @@ LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   }
   Form1* form = FromWindow(hwnd);
   if (form == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  return form->HandleMessage(msg, wParam, lParam);
+  return win::Guarded([&] { return form->HandleMessage(msg, wParam, lParam); }, LRESULT{0});
 }
 
 LRESULT CALLBACK Form1::Text1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

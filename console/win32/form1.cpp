@@ -22,6 +22,7 @@
 #include "platform/win32/window_kit.h"
 #include "resources/resource_ids.h"
 #include "skin/neoclass.h"
+#include "platform/win32/error_barrier.h"
 
 namespace corvane::win {
 
@@ -44,6 +45,32 @@ constexpr ULONGLONG kScrollEveryMs = 1000;
 constexpr ULONGLONG kScrollCostShare = 24;
 
 constexpr char kOldProcProperty[] = "CorvaneForm1";
+
+constexpr UINT_PTR kWakeTimer = 1;
+
+// What another program (a screen reader, an automation tool) reads an edit
+// box with: the box must be up to date before it answers.
+bool IsReadMessage(UINT msg) {
+  switch (msg) {
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETOBJECT:
+    case EM_GETLINE:
+    case EM_GETLINECOUNT:
+    case EM_LINELENGTH:
+    case EM_LINEINDEX:
+    case EM_LINEFROMCHAR:
+    case EM_GETSEL:
+    case EM_GETHANDLE:
+    case EM_GETFIRSTVISIBLELINE:
+    case EM_POSFROMCHAR:
+    case EM_CHARFROMPOS:
+    case EM_GETTHUMB:
+      return true;
+    default:
+      return false;
+  }
+}
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
@@ -252,6 +279,33 @@ void Form1::OnLoop(LoopMoment moment, const MSG* message) {
   }
 }
 
+bool Form1::HasPendingWork() const {
+  return !pendingOutput_.empty() || inputToControl_ || scriptToControl_ || scrollStale_;
+}
+
+void Form1::ArmWake() {
+  if (wakeArmed_ || hwnd_ == nullptr) return;
+  wakeArmed_ = SetTimer(hwnd_, kWakeTimer, USER_TIMER_MINIMUM, nullptr) != 0;
+}
+
+void Form1::OnWake() {
+  if (!InEventPass()) {
+    // Nothing is running: everything goes to the controls now.
+    FlushScript();
+    FlushInput();
+    FlushOutput();
+    SyncOutputScroll();
+  } else if (GetTickCount64() - lastFlush_ >= flushEveryMs_) {
+    // Work runs (a modal box inside it, perhaps): keep to the batching.
+    FlushInput();
+    FlushOutput();
+  }
+  if (!HasPendingWork()) {
+    KillTimer(hwnd_, kWakeTimer);
+    wakeArmed_ = false;
+  }
+}
+
 LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -261,7 +315,7 @@ LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   }
   Form1* form = FromWindow(hwnd);
   if (form == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  return form->HandleMessage(msg, wParam, lParam);
+  return Guarded([&] { return form->HandleMessage(msg, wParam, lParam); }, LRESULT{0});
 }
 
 LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -276,6 +330,12 @@ LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (busy_) {
         SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
         return TRUE;
+      }
+      break;
+    case WM_TIMER:
+      if (wParam == kWakeTimer) {
+        OnWake();
+        return 0;
       }
       break;
     case WM_GETFONT:
@@ -364,7 +424,12 @@ void Form1::OnCommand(int id, int code) {
 LRESULT CALLBACK Form1::Text2Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* form = reinterpret_cast<Form1*>(GetPropA(hwnd, kOldProcProperty));
   if (form == nullptr || form->text2OldProc_ == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  const WNDPROC old = form->text2OldProc_;
+  return Guarded([&] { return form->HandleOutputBoxMessage(hwnd, msg, wParam, lParam); }, LRESULT{0});
+}
+
+LRESULT Form1::HandleOutputBoxMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Form1* form = this;
+  const WNDPROC old = text2OldProc_;
   switch (msg) {
     case WM_SIZE:
     case WM_SETFONT: {
@@ -385,6 +450,7 @@ LRESULT CALLBACK Form1::Text2Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       form->outputScroll_ = nullptr;
       return CallWindowProcA(old, hwnd, msg, wParam, lParam);
     default:
+      if (!form->pendingOutput_.empty() && IsReadMessage(msg)) form->FlushOutput();
       break;
   }
   return CallWindowProcA(old, hwnd, msg, wParam, lParam);
@@ -414,6 +480,7 @@ void Form1::PlaceOutputScroll() {
 
 void Form1::SyncOutputScroll() {
   if (text2_ == nullptr || outputScroll_ == nullptr) return;
+  scrollStale_ = false;
   const ULONGLONG start = GetTickCount64();
   lastScrollSync_ = start;
   RECT text{};
@@ -459,7 +526,12 @@ void Form1::ScrollOutput(int request) {
 LRESULT CALLBACK Form1::Text1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* form = reinterpret_cast<Form1*>(GetPropA(hwnd, kOldProcProperty));
   if (form == nullptr || form->text1OldProc_ == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  const WNDPROC old = form->text1OldProc_;
+  return Guarded([&] { return form->HandleInputLineMessage(hwnd, msg, wParam, lParam); }, LRESULT{0});
+}
+
+LRESULT Form1::HandleInputLineMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Form1* form = this;
+  const WNDPROC old = text1OldProc_;
   switch (msg) {
     case WM_GETDLGCODE: {
       // Enter and Esc belong to the input line, not to the dialog keys.
@@ -488,6 +560,7 @@ LRESULT CALLBACK Form1::Text1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
       return CallWindowProcA(old, hwnd, msg, wParam, lParam);
     default:
+      if (form->inputToControl_ && IsReadMessage(msg)) form->FlushInput();
       return CallWindowProcA(old, hwnd, msg, wParam, lParam);
   }
 }
@@ -586,9 +659,11 @@ std::string Form1::InputText() {
 
 void Form1::SetInputText(std::string_view text) {
   if (text1_ == nullptr) throw RuntimeError(kErrInvalidCall, "Corvane", "The console window is closed");
-  input_ = text;
+  // The line as the input line itself would hold it: up to a NUL.
+  input_ = text.substr(0, text.find('\0'));
   inputFromControl_ = false;
   inputToControl_ = true;
+  ArmWake();
 }
 
 void Form1::FlushInput() {
@@ -609,19 +684,32 @@ void Form1::FocusInput() {
 
 void Form1::AppendOutput(std::string_view text) {
   pendingOutput_.append(text);
-  if (GetTickCount64() - lastFlush_ >= flushEveryMs_) FlushOutput();
+  if (GetTickCount64() - lastFlush_ >= flushEveryMs_) {
+    FlushOutput();
+  } else {
+    ArmWake();
+  }
 }
 
 void Form1::FlushOutput() {
+  // The box's own answers to our questions below come back through here.
+  if (flushingOutput_) return;
   const ULONGLONG start = GetTickCount64();
   lastFlush_ = start;
   if (pendingOutput_.empty() || text2_ == nullptr) return;
+  flushingOutput_ = true;
+  std::string batch;
+  batch.swap(pendingOutput_);
+  // The box holds no NUL: the bytes on either side of one still arrive.
+  if (batch.find('\0') != std::string::npos) std::erase(batch, '\0');
   const LRESULT length = SendMessageA(text2_, WM_GETTEXTLENGTH, 0, 0);
   SendMessageA(text2_, EM_SETSEL, static_cast<WPARAM>(length), length);
-  SendMessageA(text2_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pendingOutput_.c_str()));
+  SendMessageA(text2_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(batch.c_str()));
   SendMessageA(text2_, EM_SCROLLCARET, 0, 0);
-  pendingOutput_.clear();
+  flushingOutput_ = false;
   caretAtEnd_ = true;
+  scrollStale_ = true;
+  ArmWake();
   lastFlush_ = GetTickCount64();
   flushEveryMs_ =
       std::clamp(kFlushCostShare * (lastFlush_ - start), kFlushEveryMs, kFlushAtMostEveryMs);
@@ -635,7 +723,12 @@ std::string Form1::OutputText() {
 void Form1::SetOutputText(std::string_view text) {
   pendingOutput_.clear();
   caretAtEnd_ = false;
-  if (text2_ != nullptr) SetWindowTextA(text2_, std::string(text).c_str());
+  if (text2_ == nullptr) return;
+  std::string whole(text);
+  std::erase(whole, '\0');
+  SetWindowTextA(text2_, whole.c_str());
+  scrollStale_ = true;
+  ArmWake();
 }
 
 void Form1::MoveOutputCaretToEnd() {
@@ -760,6 +853,7 @@ void Form1::SetScriptText(std::string_view text) {
   if (text3_ == nullptr) return;
   script_ = text;
   scriptToControl_ = true;
+  ArmWake();
 }
 
 void Form1::FlushScript() {

@@ -155,6 +155,8 @@ class Form1 : public ConsoleHost {
   void FlushOutput();
   void FlushInput();
   void FlushScript();
+  // Whether something the console wrote has not reached its control yet.
+  bool HasPendingWork() const;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -164,10 +166,14 @@ class Form1 : public ConsoleHost {
   void SyncOutputScroll();
   void ScrollOutput(int request);
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleInputLineMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleOutputBoxMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int code);
   void CreateControls();
   void OnLoop(LoopMoment moment, const MSG* message);
   void ApplySkinColors(std::int16_t iStyle);
+  void ArmWake();
+  void OnWake();
   HBRUSH TaggedControlBrush(HWND control, HDC dc);
 
   HWND hwnd_ = nullptr;
@@ -192,6 +198,11 @@ class Form1 : public ConsoleHost {
   ULONGLONG lastFlush_ = 0;
   ULONGLONG flushEveryMs_ = 100;
   bool caretAtEnd_ = false;
+  bool flushingOutput_ = false;
+  // Pending work wakes the window through a timer of its own: a line run
+  // from a message sent by another program ends inside GetMessage, which
+  // then goes on waiting, and nothing else would bring the controls up to date.
+  bool wakeArmed_ = false;
 
   // The output box's own scroll bar, brought up to date with the box when
   // idle and, while work runs, paced by what an update costs.
@@ -200,6 +211,7 @@ class Form1 : public ConsoleHost {
   int outputLineHeight_ = 1;
   std::array<int, 3> scrollShown_{-1, -1, -1};  // page, lines, first line
   ULONGLONG lastScrollSync_ = 0;
+  bool scrollStale_ = false;  // the box changed since the bar last followed it
   ULONGLONG scrollEveryMs_ = 1000;
 
   // The input line as the console last wrote or read it. The control is

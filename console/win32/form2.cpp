@@ -3,6 +3,7 @@
 #include "console/help.h"
 #include "console/win32/form1.h"
 #include "platform/win32/window_kit.h"
+#include "platform/win32/error_barrier.h"
 
 namespace corvane::win {
 
@@ -78,7 +79,7 @@ void Form2::Unload() {
 LRESULT CALLBACK Form2::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* self = WindowOwner<Form2>(hwnd, msg, lParam);
   if (self != nullptr && msg == WM_CLOSE) {
-    self->Unload();
+    Guarded([&] { self->Unload(); });
     return 0;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -2,6 +2,7 @@
 
 #include "console/win32/form1.h"
 #include "platform/win32/window_kit.h"
+#include "platform/win32/error_barrier.h"
 
 namespace corvane::win {
 
@@ -72,7 +73,7 @@ void Form3::Unload() {
 LRESULT CALLBACK Form3::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* self = WindowOwner<Form3>(hwnd, msg, lParam);
   if (self != nullptr && msg == WM_CLOSE) {
-    self->Unload();
+    Guarded([&] { self->Unload(); });
     return 0;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);

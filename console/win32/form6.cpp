@@ -7,6 +7,7 @@
 #include "platform/win32/events.h"
 #include "platform/win32/runtime_win.h"
 #include "platform/win32/window_kit.h"
+#include "platform/win32/error_barrier.h"
 
 namespace corvane::win {
 
@@ -102,7 +103,7 @@ LRESULT CALLBACK Form6::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   Form6* self = WindowOwner<Form6>(hwnd, msg, lParam);
   if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
   if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
-  return self->HandleMessage(msg, wParam, lParam);
+  return Guarded([&] { return self->HandleMessage(msg, wParam, lParam); }, LRESULT{0});
 }
 
 LRESULT Form6::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -3,9 +3,8 @@
 
 #include <commctrl.h>
 
-#include <exception>
-
 #include "console/win32/form1.h"
+#include "platform/win32/error_barrier.h"
 #include "platform/win32/events.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -15,8 +14,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     corvane::win::Form1 form;
     form.console().StartConsole();
     return corvane::win::RunMessageLoop();
-  } catch (const std::exception&) {
-    // Without a console window (no desktop to show it on) there is nothing to run.
+  } catch (...) {
+    // Nothing can go on without the console window: say why, then end.
+    MessageBoxA(nullptr, corvane::win::DescribeCurrentError(), corvane::win::ApplicationTitle(),
+                MB_OK | MB_ICONERROR);
     return 1;
   }
 }

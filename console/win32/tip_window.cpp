@@ -5,6 +5,7 @@
 #include "platform/datetime.h"
 #include "platform/win32/events.h"
 #include "platform/win32/window_kit.h"
+#include "platform/win32/error_barrier.h"
 
 namespace corvane::win {
 
@@ -134,7 +135,7 @@ LRESULT CALLBACK frmTip::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   frmTip* self = WindowOwner<frmTip>(hwnd, msg, lParam);
   if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
   if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
-  return self->HandleMessage(msg, wParam, lParam);
+  return Guarded([&] { return self->HandleMessage(msg, wParam, lParam); }, LRESULT{0});
 }
 
 LRESULT frmTip::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

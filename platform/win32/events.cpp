@@ -1,4 +1,5 @@
 #include "platform/win32/events.h"
+#include "platform/win32/error_barrier.h"
 
 #include <algorithm>
 #include <map>
@@ -16,6 +17,7 @@ int g_nextHookId = 1;
 bool g_postedByUs = false;
 LARGE_INTEGER g_lastPassEnd{};
 LONGLONG g_skipTicks = 0;
+int g_passDepth = 0;
 
 LONGLONG Now() {
   LARGE_INTEGER now;
@@ -38,7 +40,7 @@ void RunHooks(LoopMoment moment, const MSG* message) {
   std::vector<LoopHook> hooks;
   hooks.reserve(g_hooks.size());
   for (auto& [id, hook] : g_hooks) hooks.push_back(hook);
-  for (auto& hook : hooks) hook(moment, message);
+  for (auto& hook : hooks) Guarded([&] { hook(moment, message); });
 }
 
 void Dispatch(MSG& msg) {
@@ -86,6 +88,10 @@ int RunMessageLoop() {
 void ProcessPendingEvents() {
   if (!g_postedByUs && Now() - g_lastPassEnd.QuadPart < SkipTicks()) return;
   g_postedByUs = false;
+  struct PassDepth {
+    PassDepth() { ++g_passDepth; }
+    ~PassDepth() { --g_passDepth; }
+  } depth;
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -98,6 +104,8 @@ void ProcessPendingEvents() {
   RunHooks(LoopMoment::AfterPass, nullptr);
   g_lastPassEnd.QuadPart = Now();
 }
+
+bool InEventPass() { return g_passDepth > 0; }
 
 void SendTabKeystroke() {
   HWND focus = GetFocus();

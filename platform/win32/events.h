@@ -21,6 +21,10 @@ int RunMessageLoop();
 // unless something was posted by us in between.
 void ProcessPendingEvents();
 
+// True while ProcessPendingEvents is handling what was waiting: work is
+// running and will bring its windows up to date on its own schedule.
+bool InEventPass();
+
 // Sends one Tab keystroke to the focused control of this thread, through the
 // message loop; nothing is sent to other programs.
 void SendTabKeystroke();

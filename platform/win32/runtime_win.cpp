@@ -9,6 +9,7 @@
 
 #include "platform/runtime_error.h"
 #include "platform/win32/runtime_win_detail.h"
+#include "platform/win32/error_barrier.h"
 
 namespace corvane::win {
 
@@ -235,7 +236,7 @@ void CenterDialog(HWND dialog, HWND owner) {
   SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR InputBoxMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
@@ -268,6 +269,10 @@ INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       break;
   }
   return FALSE;
+}
+
+INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded([&] { return InputBoxMessage(dialog, message, wParam, lParam); }, INT_PTR{FALSE});
 }
 
 }  // namespace

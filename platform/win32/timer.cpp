@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/win32/error_barrier.h"
+
 namespace corvane::win {
 
 namespace {
@@ -49,7 +51,7 @@ void CALLBACK Timer::Tick(HWND, UINT, UINT_PTR id, DWORD) {
   if (!timer->enabled_ || !timer->OnTimer) return;
   // Copy: the handler may replace itself.
   auto handler = timer->OnTimer;
-  handler();
+  Guarded(handler);
 }
 
 }  // namespace corvane::win

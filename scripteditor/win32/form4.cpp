@@ -10,6 +10,7 @@
 #include "platform/win32/events.h"
 #include "platform/win32/window_kit.h"
 #include "scripteditor/script_editor.h"
+#include "platform/win32/error_barrier.h"
 
 namespace corvane::win {
 
@@ -313,7 +314,7 @@ LRESULT CALLBACK Form4::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   Form4* self = WindowOwner<Form4>(hwnd, msg, lParam);
   if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
   if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
-  return self->HandleMessage(msg, wParam, lParam);
+  return Guarded([&] { return self->HandleMessage(msg, wParam, lParam); }, LRESULT{0});
 }
 
 LRESULT Form4::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

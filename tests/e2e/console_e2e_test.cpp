@@ -192,6 +192,24 @@ TEST_F(ConsoleEndToEnd, EnterButtonRunsTheLineAndScreenshotIsSaved) {
   SaveScreenshot(std::string(CORVANE_BUILD_DIR) + "\\corvane-e2e.bmp");
 }
 
+// As a screen reader or an automation tool drives a window: the line set and
+// the button clicked with sent messages, the box read back the moment the
+// click returns, ten times in a row.
+TEST_F(ConsoleEndToEnd, EachLineIsAnsweredByTheTimeItsSynchronousClickReturns) {
+  for (int n = 0; n < 10; ++n) {
+    const std::string line = "synchronous " + std::to_string(n);
+    SetInput(line);
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(enter, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored));
+    const std::string out = TextOf(text2);
+    const std::string answer = "\r\n - " + line + "(Unknown Command)";
+    EXPECT_TRUE(out.size() >= answer.size() &&
+                out.compare(out.size() - answer.size(), answer.size(), answer) == 0)
+        << "after " << line << ": " << out.substr(out.size() > 200 ? out.size() - 200 : 0);
+    EXPECT_EQ(TextOf(text1), "") << "after " << line;
+  }
+}
+
 TEST_F(ConsoleEndToEnd, StartsWithTheWelcomeText) {
   EXPECT_TRUE(OutputEndsWith("Welcome To Corvane v.2.1")) << TextOf(text2);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "console/win32/form1_ids.h"
 #include "platform/win32/events.h"
@@ -274,6 +275,61 @@ TEST_F(Form1Test, OutputScrollBarFollowsAndScrollsTheBox) {
   EXPECT_TRUE(settle());
   EXPECT_EQ(info().nMax, lines);
   EXPECT_GT(first(), 150);
+}
+
+
+// The box's text as the edit control itself holds it, not brought up to date
+// first as a reader's question would.
+std::string RawText(HWND edit) {
+  WNDCLASSA editClass{};
+  GetClassInfoA(nullptr, "EDIT", &editClass);
+  const auto length = CallWindowProcA(editClass.lpfnWndProc, edit, WM_GETTEXTLENGTH, 0, 0);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  const auto got = CallWindowProcA(editClass.lpfnWndProc, edit, WM_GETTEXT, text.size(),
+                                   reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(got));
+  return text;
+}
+
+// What the console writes while the loop only waits (as after a line run
+// from a message another program sent) reaches the controls on its own.
+TEST_F(Form1Test, PendingOutputReachesTheBoxWhileTheLoopOnlyWaits) {
+  form.FlushOutput();
+  form.AppendOutput("\r\nwritten while waiting");  // inside the batch interval: held back
+  form.SetInputText("left in the line");
+  ASSERT_TRUE(form.HasPendingWork());
+  ASSERT_EQ(RawText(form.Text2()).find("written while waiting"), std::string::npos);
+  // A bare loop, with none of the idle work of the program's own loop.
+  const DWORD uiThread = GetCurrentThreadId();
+  std::thread quitter([uiThread] {
+    Sleep(400);
+    PostThreadMessageA(uiThread, WM_QUIT, 0, 0);
+  });
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  quitter.join();
+  EXPECT_EQ(RawText(form.Text2()), "\r\nwritten while waiting");
+  EXPECT_EQ(RawText(form.Text1()), "left in the line");
+  EXPECT_FALSE(form.HasPendingWork());
+  // Reads from outside the console answer from what it wrote last.
+  form.AppendOutput(" and more");
+  EXPECT_EQ(TextOf(form.Text2()), "\r\nwritten while waiting and more");
+  form.SetInputText("changed");
+  EXPECT_EQ(TextOf(form.Text1()), "changed");
+}
+
+// A NUL in what the console writes loses nothing around it.
+TEST_F(Form1Test, NulBytesInOutputAndInputLoseNothing) {
+  using namespace std::string_literals;
+  form.AppendOutput("ab\0cd"s);
+  form.AppendOutput("\r\nef\0"s);
+  form.AppendOutput("gh"s);
+  EXPECT_EQ(form.OutputText(), "abcd\r\nefgh");
+  EXPECT_EQ(RawText(form.Text2()), "abcd\r\nefgh");
+  // The input line holds what the control would: up to the NUL.
+  form.SetInputText("ptk\0abc"s);
+  EXPECT_EQ(form.InputText(), "ptk");
+  EXPECT_EQ(ShownInput(), "ptk");
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+// Prints what the skin costs on the real console window: one skin switch
+// (the word "skin3" after "skin1", until the new frame is painted), and one
+// message through the skinned window against the same message to the window
+// without a skin, sent and posted. Run under Wine on a display:
+//   wine64 corvane_skin_bench.exe
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/win32/form1.h"
+#include "platform/win32/events.h"
+
+namespace {
+
+double Micros(LARGE_INTEGER from, LARGE_INTEGER to) {
+  LARGE_INTEGER freq;
+  QueryPerformanceFrequency(&freq);
+  return 1e6 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
+LARGE_INTEGER Now() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void RunLine(corvane::win::Form1& form, const char* line) {
+  form.SetInputText(line);
+  form.ExecuteCommand();
+  corvane::win::ProcessPendingEvents();
+}
+
+// The word "skin3" after "skin1": the line's run, which paints the new frame
+// before it returns, and the events it leaves behind.
+double SwitchMillis(corvane::win::Form1& form) {
+  std::vector<double> times;
+  for (int i = 0; i < 40; ++i) {
+    RunLine(form, "skin1");
+    const LARGE_INTEGER start = Now();
+    RunLine(form, "skin3");
+    GdiFlush();
+    times.push_back(Micros(start, Now()) / 1000);
+  }
+  return Median(times);
+}
+
+struct Message {
+  const char* name;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+// Microseconds per run of the action, over about a second.
+template <class Action>
+double PerRun(Action&& action) {
+  for (int i = 0; i < 100; ++i) action();
+  int runs = 0;
+  const LARGE_INTEGER start = Now();
+  double elapsed = 0;
+  do {
+    for (int i = 0; i < 100; ++i) action();
+    runs += 100;
+    elapsed = Micros(start, Now());
+  } while (elapsed < 1e6 && runs < 200000);
+  return elapsed / runs;
+}
+
+// Microseconds per message: sent, and posted and taken from the queue.
+void MessageCosts(HWND window, const Message& m, double& sent, double& posted) {
+  sent = PerRun([&] { SendMessageA(window, m.msg, m.wParam, m.lParam); });
+  posted = PerRun([&] {
+    PostMessageA(window, m.msg, m.wParam, m.lParam);
+    MSG msg;
+    while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  });
+}
+
+}  // namespace
+
+int main() {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "corvane-skinbench-" + std::to_string(GetCurrentProcessId());
+  CreateDirectoryA(folder.c_str(), nullptr);
+  CreateDirectoryA((folder + "\\System").c_str(), nullptr);
+
+  corvane::win::Form1 form(folder);
+  form.OnEndProgram = [] {};
+  form.console().NewLine = "\r\n";
+  ShowWindow(form.Handle(), SW_SHOWNORMAL);
+  corvane::win::ProcessPendingEvents();
+  const HWND window = form.Handle();
+
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const LPARAM caption = MAKELPARAM(rect.left + (rect.right - rect.left) / 2, rect.top + 8);
+  const Message messages[] = {
+      {"WM_NULL", WM_NULL, 0, 0},
+      {"WM_SETCURSOR", WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)},
+      {"WM_NCHITTEST", WM_NCHITTEST, 0, caption},
+  };
+  constexpr int kCount = sizeof messages / sizeof messages[0];
+  double plainSent[kCount], plainPosted[kCount];
+  // No skin: a number outside the six leaves the window its own frame.
+  form.Set_Skin(99);
+  for (int i = 0; i < kCount; ++i) MessageCosts(window, messages[i], plainSent[i], plainPosted[i]);
+
+  const double switchMs = SwitchMillis(form);
+  std::printf("skin switch (\"skin3\" after \"skin1\", until painted): median %.1f ms\n", switchMs);
+
+  RunLine(form, "skin1");
+  std::printf("one message, skinned console against the console without a skin:\n");
+  for (int i = 0; i < kCount; ++i) {
+    double sent = 0, posted = 0;
+    MessageCosts(window, messages[i], sent, posted);
+    std::printf("  %-12s sent %.2f us / %.2f us = %.2f x, posted %.2f us / %.2f us = %.2f x\n",
+                messages[i].name, sent, plainSent[i], sent / plainSent[i], posted, plainPosted[i],
+                posted / plainPosted[i]);
+  }
+  DeleteFileA((folder + "\\System\\theme.txt").c_str());
+  RemoveDirectoryA((folder + "\\System").c_str());
+  RemoveDirectoryA(folder.c_str());
+  return 0;
+}
