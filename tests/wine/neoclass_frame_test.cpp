@@ -30,6 +30,7 @@ using win::test_util::PumpUntil;
 // from the window tells which piece of which picture lies there.
 
 COLORREF CaptionColumn(int c) { return RGB(c, 40, 90); }
+COLORREF OtherCaptionColumn(int c) { return RGB(c, 200, 30); }  // another skin's
 COLORREF BorderTile(int tile, int row) { return RGB(20 + 30 * tile, 150 + row, 60); }
 enum Strip { kMinStrip, kMaxStrip, kRestoreStrip, kCloseStrip };
 COLORREF StripCell(int strip, int cell) { return RGB(10 + 60 * strip + 20 * cell, 10, 220); }
@@ -58,8 +59,11 @@ std::vector<WPARAM> g_commands;  // the caption buttons' commands that reached t
 int g_enteredSizeMove = 0;
 std::vector<HWND> g_painted;  // windows that painted their client area
 std::vector<HWND> g_left;     // windows the mouse left
+// Runs first in the window's own procedure; true ends the message there.
+std::function<bool(HWND, UINT)> g_ownProcedure;
 
 LRESULT CALLBACK FrameTestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (g_ownProcedure && g_ownProcedure(hwnd, msg)) return 0;
   if (msg == WM_ENTERSIZEMOVE) ++g_enteredSizeMove;
   if (msg == WM_PAINT) g_painted.push_back(hwnd);
   if (msg == WM_MOUSELEAVE) g_left.push_back(hwnd);
@@ -133,9 +137,11 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_commands.clear();
+    g_ownProcedure = nullptr;
     ParkCursor();
   }
   void TearDown() override {
+    g_ownProcedure = nullptr;
     engine.reset();
     if (form != nullptr && IsWindow(form)) DestroyWindow(form);
     if (icon != nullptr) DestroyIcon(icon);
@@ -699,6 +705,74 @@ TEST_F(FrameTest, APressOnACaptionButtonStartsNoDragAndNudgesTheCursor) {
   EXPECT_EQ(Origin().x, origin.x);
   EXPECT_EQ(Origin().y, origin.y);
   ReleaseAt(300, 8);
+}
+
+// ------------------------------------------------------------- skin change
+
+TEST_F(FrameTest, ASkinChangeWhileTheOldEngineIsAtWorkLeavesTheNewOneInCharge) {
+  Skin(kSizable);
+  const std::weak_ptr<cNeoClass> oldEngine = engine;
+  const auto otherSkin = [this] {
+    auto e = std::make_shared<cNeoClass>();
+    GiveSkin0(*e);
+    e->p_ICaption(pictures.Make(250, 29, [](int x, int) { return OtherCaptionColumn(x); }));
+    return e;
+  };
+
+  // The old engine hands the activation to the window's own procedure, and
+  // there the skin changes, as a line entered during a drag changes it.
+  bool changed = false;
+  g_ownProcedure = [&](HWND h, UINT msg) {
+    if (h == form && msg == WM_NCACTIVATE && !changed) {
+      changed = true;
+      engine.reset();  // the old engine goes first, while still at work
+      engine = otherSkin();
+      engine->Attach(SkinnedForm{form, "Form1", {}});
+    }
+    return false;
+  };
+  SendMessageA(form, WM_NCACTIVATE, 1, 0);
+  ASSERT_TRUE(changed);
+  EXPECT_TRUE(oldEngine.expired());
+
+  // The new engine paints the frame and works the caption buttons; the
+  // window's own procedure sees neither the painting nor the press (it would
+  // paint the system frame, or start its own move).
+  std::vector<UINT> ownSaw;
+  g_ownProcedure = [&](HWND h, UINT msg) {
+    if (h != form || (msg != WM_NCPAINT && msg != WM_NCLBUTTONDOWN)) return false;
+    ownSaw.push_back(msg);
+    return true;
+  };
+  Repaint();
+  EXPECT_COLOUR(Pixel(100, 27), OtherCaptionColumn(100));
+  EXPECT_EQ(Access().SubclasserAt(0)->p_CurrentMessage(), static_cast<UINT>(WM_NCPAINT));
+  PressAt(379, 8);
+  ReleaseAt(379, 8);
+  Pump(100);
+  EXPECT_EQ(g_commands, std::vector<WPARAM>{SC_CLOSE});
+  EXPECT_EQ(ownSaw, std::vector<UINT>{});
+
+  // An engine attached afterwards to another window has a procedure of its
+  // own and hears nothing of this window.
+  HWND other = CreateWindowExA(WS_EX_TOPMOST, FrameTestClass(), "other", kSizable | WS_VISIBLE, 500, 50, 400,
+                               300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  auto third = otherSkin();
+  third->Attach(SkinnedForm{other, "Form2", {}});
+  const MGSubclass* thirdSubclasser = cNeoClassTestAccess(*third).SubclasserAt(0);
+  ASSERT_NE(thirdSubclasser, nullptr);
+  EXPECT_NE(GetWindowLongPtrA(other, GWLP_WNDPROC), GetWindowLongPtrA(form, GWLP_WNDPROC));
+  const UINT heard = thirdSubclasser->p_CurrentMessage();
+  Repaint();
+  SendMessageA(form, WM_NCHITTEST, 0, ScreenPoint());
+  EXPECT_EQ(thirdSubclasser->p_CurrentMessage(), heard);
+  third.reset();
+  DestroyWindow(other);
+
+  // The new engine's end still gives the window its own procedure back.
+  engine.reset();
+  EXPECT_EQ(GetWindowLongPtrA(form, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&FrameTestProc));
 }
 
 // ------------------------------------------------------------------- drag
