@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -887,6 +888,85 @@ TEST_F(FrameTest, ADragEndsAtOnceWhenTheButtonIsNotDown) {
   Access().Drag_Window();
   EXPECT_EQ(Origin().x, start.x);
   EXPECT_EQ(Origin().y, start.y);
+}
+
+// The mouse buttons swapped for as long as it lives, however the test ends.
+class SwappedMouseButtons {
+ public:
+  SwappedMouseButtons() : wereSwapped_(SwapMouseButton(TRUE)) {}
+  ~SwappedMouseButtons() { SwapMouseButton(wereSwapped_); }
+  SwappedMouseButtons(const SwappedMouseButtons&) = delete;
+  SwappedMouseButtons& operator=(const SwappedMouseButtons&) = delete;
+
+ private:
+  BOOL wereSwapped_;
+};
+
+// A mouse button held down for as long as it lives.
+class HeldButton {
+ public:
+  HeldButton(DWORD down, DWORD up) : up_(up) { Input(down); }
+  ~HeldButton() { Input(up_); }
+  HeldButton(const HeldButton&) = delete;
+  HeldButton& operator=(const HeldButton&) = delete;
+
+ private:
+  DWORD up_;
+};
+
+TEST_F(FrameTest, WithTheMouseButtonsSwappedAHeldPressOnTheCaptionStartsTheWindowsOwnMove) {
+  const SwappedMouseButtons swapped;
+  ASSERT_TRUE(GetSystemMetrics(SM_SWAPBUTTON));
+  Skin(kSizable);
+  SetForegroundWindow(form);
+  CursorAt(150, 12);
+
+  // Windows hands a press of the right button, now the primary one, to the
+  // window as WM_NCLBUTTONDOWN while the key state tells the physical right
+  // button down. Wine hands on the buttons unswapped, so the press is handed
+  // over here as Windows does. The right button's own messages are kept from
+  // the window (they would open its system menu), and so is the press once it
+  // reaches the window's own procedure: there it starts the window's own move.
+  bool ownMove = false;
+  g_ownProcedure = [&](HWND h, UINT msg) {
+    if (h != form) return false;
+    switch (msg) {
+      case WM_NCLBUTTONDOWN:
+        ownMove = true;
+        return true;
+      case WM_NCRBUTTONDOWN:
+      case WM_NCRBUTTONUP:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+      case WM_CONTEXTMENU:
+        return true;
+      default:
+        return false;
+    }
+  };
+  struct Case {
+    const char* what;
+    bool held;
+    bool ownMove;
+  };
+  const Case cases[] = {
+      {"the primary button still down: the window's own move drags it", true, true},
+      {"the primary button up again: no move waits for a release", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ownMove = false;
+    GetAsyncKeyState(VK_LBUTTON);  // forget any earlier press of the left button
+    std::optional<HeldButton> held;
+    if (c.held) {
+      held.emplace(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+      ASSERT_TRUE(PumpUntil([] { return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0; }, 2000));
+    }
+    PressAt(150, 12);
+    EXPECT_EQ(ownMove, c.ownMove);
+    held.reset();
+    Pump(50);
+  }
 }
 
 }  // namespace
