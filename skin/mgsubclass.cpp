@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <utility>
 
 #include "platform/runtime_error.h"
@@ -62,17 +64,70 @@ std::string ProgramName() {
 
 // ----------------------------------------------------------- window procedures
 
-// Each instance needs a window procedure of its own, because the procedure
-// tells its clients which message it dispatches through the instance's own
-// message cell. Instead of building code at run time, instances take one of a
-// fixed set of ordinary procedures; they differ only in the cell they use.
+// Each instance needs a window procedure of its own. Instead of building code
+// at run time, instances take one of a fixed set of ordinary procedures.
+//
+// A window may outlive, in its procedure, the instance that hooked it: when
+// the skin changes while the old engine is still at work, the new engine
+// attaches to a window that is already hooked, and the old one lets go of it
+// afterwards. So a slot stays taken while an instance holds it or any window
+// still runs through its procedure, and the procedure tells each client the
+// message through the cell of the instance the client was attached through,
+// whichever slot's procedure happens to run.
 constexpr std::size_t kStubCount = 256;
 
 struct StubSlot {
-  bool taken = false;
-  UINT message = 0;
+  bool owned = false;  // an instance holds it
+  long windows = 0;    // windows whose procedure it is
+  UINT message = 0;    // the owner's message cell
 };
 std::array<StubSlot, kStubCount> g_stubSlots;  // user-interface thread only
+
+// Window -> the slot whose procedure it runs through.
+std::map<HWND, std::size_t> g_hookedThrough;
+
+// (window, message, client) -> the slot of the instance it was attached through.
+using AttachmentKey = std::tuple<std::uintptr_t, UINT, std::uintptr_t>;
+std::map<AttachmentKey, std::size_t> g_attachedThrough;
+
+AttachmentKey KeyOf(HWND hwnd, UINT msg, const MISubclass* client) {
+  return {reinterpret_cast<std::uintptr_t>(hwnd), msg, reinterpret_cast<std::uintptr_t>(client)};
+}
+
+void HookedThrough(HWND hwnd, std::size_t slot) {
+  const auto [entry, added] = g_hookedThrough.try_emplace(hwnd, slot);
+  if (!added) {
+    // A window that ended without its procedure seeing it, under the same handle.
+    --g_stubSlots[entry->second].windows;
+    entry->second = slot;
+  }
+  ++g_stubSlots[slot].windows;
+}
+
+void Unhooked(HWND hwnd) {
+  const auto entry = g_hookedThrough.find(hwnd);
+  if (entry == g_hookedThrough.end()) return;
+  --g_stubSlots[entry->second].windows;
+  g_hookedThrough.erase(entry);
+}
+
+void PutBack(HWND hwnd, WNDPROC previous) {
+  SwapWindowProc(hwnd, previous);
+  Unhooked(hwnd);
+}
+
+// The window is ending: nothing of it is dispatched any more.
+void WindowEnded(HWND hwnd) {
+  Unhooked(hwnd);
+  const auto window = reinterpret_cast<std::uintptr_t>(hwnd);
+  g_attachedThrough.erase(g_attachedThrough.lower_bound({window, 0, 0}),
+                          g_attachedThrough.lower_bound({window + 1, 0, 0}));
+}
+
+UINT& MessageCell(std::size_t running, HWND hwnd, UINT msg, const MISubclass* client) {
+  const auto entry = g_attachedThrough.find(KeyOf(hwnd, msg, client));
+  return g_stubSlots[entry != g_attachedThrough.end() ? entry->second : running].message;
+}
 
 // A client that fails must not unwind through the system's message dispatch:
 // its answer and its result count as 0.
@@ -92,7 +147,7 @@ LRESULT CallClient(MISubclass* client, HWND hwnd, UINT msg, WPARAM wParam, LPARA
   }
 }
 
-LRESULT Subclass_Stub(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   bool calledPrevious = false;
 
@@ -107,6 +162,7 @@ LRESULT Subclass_Stub(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPAR
       // Nobody listens for the window's end: give it back its own procedure
       // before that procedure sees the message.
       SwapWindowProc(hwnd, previous);
+      WindowEnded(hwnd);
       RemovePropA(hwnd, windowKey.c_str());
       RemovePropA(hwnd, ("C" + windowKey).c_str());
     }
@@ -117,7 +173,7 @@ LRESULT Subclass_Stub(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPAR
   for (long n = 1; n <= count; ++n) {
     MISubclass* client = static_cast<MISubclass*>(GetPropA(hwnd, (key + NumberText(n)).c_str()));
     if (client == nullptr) continue;
-    g_stubSlots[slot].message = msg;
+    MessageCell(slot, hwnd, msg, client) = msg;
     if (n == 1 && (AskResponse(client) & 2) != 0) {
       result = CallWindowProcA(previous, hwnd, msg, wParam, lParam);
       calledPrevious = true;
@@ -136,6 +192,13 @@ LRESULT Subclass_Stub(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPAR
       result = CallWindowProcA(previous, hwnd, msg, wParam, lParam);
     }
   }
+  return result;
+}
+
+LRESULT Subclass_Stub(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = Dispatch(slot, hwnd, msg, wParam, lParam);
+  // A window that ends still hooked gives its procedure's slot back.
+  if (msg == WM_NCDESTROY) WindowEnded(hwnd);
   return result;
 }
 
@@ -161,8 +224,8 @@ MGSubclass::~MGSubclass() { Free_Stub(); }
 
 void MGSubclass::Build_Stub() {
   for (std::size_t slot = 0; slot < kStubCount; ++slot) {
-    if (g_stubSlots[slot].taken) continue;
-    g_stubSlots[slot] = StubSlot{true, 0};
+    if (g_stubSlots[slot].owned || g_stubSlots[slot].windows > 0) continue;
+    g_stubSlots[slot] = StubSlot{true, 0, 0};
     m_StubSlot = slot;
     m_pStub = kStubs[slot];
     m_pCurMsg = &g_stubSlots[slot].message;
@@ -172,9 +235,13 @@ void MGSubclass::Build_Stub() {
 }
 
 void MGSubclass::Free_Stub() {
-  // A window still hooked through this procedure keeps working: everything
-  // the procedure needs is in the window's properties.
-  if (m_pStub != nullptr) g_stubSlots[m_StubSlot].taken = false;
+  // A window still hooked through this procedure keeps it, and the slot, for
+  // the clients attached through other instances. Clients left attached
+  // through this one hear their message through the running procedure's cell.
+  if (m_pStub != nullptr) {
+    std::erase_if(g_attachedThrough, [this](const auto& entry) { return entry.second == m_StubSlot; });
+    g_stubSlots[m_StubSlot].owned = false;
+  }
   m_pStub = nullptr;
   m_pCurMsg = nullptr;
 }
@@ -207,9 +274,10 @@ void MGSubclass::Attach_Message(MISubclass& ISC, HWND lHwnd, UINT lMsg) {
       Set_MsgCount(lHwnd, lMsg, count);
       Raise_Error(13081);
     }
+    HookedThrough(lHwnd, m_StubSlot);
     Set_OldProcProp(lHwnd, previous);
     if (!m_SetOk) {
-      SwapWindowProc(lHwnd, previous);
+      PutBack(lHwnd, previous);
       Set_MsgClient(lHwnd, lMsg, count + 1, nullptr);
       Set_MsgCount(lHwnd, lMsg, count);
       Raise_Error(5);
@@ -217,14 +285,17 @@ void MGSubclass::Attach_Message(MISubclass& ISC, HWND lHwnd, UINT lMsg) {
   }
 
   Set_HookCount(lHwnd, Get_HookCount(lHwnd) + 1);
-  if (m_SetOk) return;
+  if (m_SetOk) {
+    if (m_pStub != nullptr) g_attachedThrough[KeyOf(lHwnd, lMsg, &ISC)] = m_StubSlot;
+    return;
+  }
 
   Set_MsgClient(lHwnd, lMsg, count + 1, nullptr);
   Set_MsgCount(lHwnd, lMsg, count);
   if (Get_HookCount(lHwnd) == 0) {
     const WNDPROC previous = Get_OldProcProp(lHwnd);
     if (previous != nullptr) {
-      SwapWindowProc(lHwnd, previous);
+      PutBack(lHwnd, previous);
       Set_OldProcProp(lHwnd, nullptr);
     }
   }
@@ -250,11 +321,12 @@ void MGSubclass::Detach_Message(MISubclass& ISC, HWND lHwnd, UINT lMsg) {
   }
   Set_MsgClient(lHwnd, lMsg, count, nullptr);
   Set_MsgCount(lHwnd, lMsg, count - 1);
+  g_attachedThrough.erase(KeyOf(lHwnd, lMsg, &ISC));
 
   const long hooks = Get_HookCount(lHwnd);
   if (hooks == 1) {
     const WNDPROC previous = Get_OldProcProp(lHwnd);
-    if (previous != nullptr) SwapWindowProc(lHwnd, previous);
+    if (previous != nullptr) PutBack(lHwnd, previous);
     Set_OldProcProp(lHwnd, nullptr);
   }
   // After the window's own end unhooked it there is no count left to lower;
@@ -279,7 +351,7 @@ LRESULT MGSubclass::Get_OldProc(HWND lHwnd, UINT lMsg, WPARAM wParam, LPARAM lPa
 void MGSubclass::Clean_Up(HWND lHwnd) {
   if (Get_HookCount(lHwnd) <= 0) return;
   const WNDPROC previous = Get_OldProcProp(lHwnd);
-  if (previous != nullptr) SwapWindowProc(lHwnd, previous);
+  if (previous != nullptr) PutBack(lHwnd, previous);
   Set_OldProcProp(lHwnd, nullptr);
   Set_HookCount(lHwnd, 0);
 }

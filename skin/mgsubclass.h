@@ -8,7 +8,9 @@
 //   "<hwnd>#<msg>C"     clients attached to that message
 //   "<hwnd>#<msg>#<n>"  the n-th client of that message, n from 1
 // Numbers are signed 32-bit decimal (see handle_text.h). A value of 0 means
-// "absent": writing 0 removes the property.
+// "absent": writing 0 removes the property. Only which instance each client
+// came through, and which procedure each window runs through, is kept apart,
+// in memory.
 #pragma once
 
 #include <windows.h>
@@ -33,7 +35,7 @@ class MGSubclass {
   MGSubclass(const MGSubclass&) = delete;
   MGSubclass& operator=(const MGSubclass&) = delete;
 
-  // The message this instance's window procedure last handed to a client.
+  // The message last handed to a client attached through this instance.
   UINT p_CurrentMessage() const;
 
   // Raises corvane::RuntimeError 13081 to 13084 (with the base) or 5.

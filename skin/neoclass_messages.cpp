@@ -142,8 +142,10 @@ LRESULT cNeoClass::Button_Down(HWND lHwnd, LPARAM lParam) {
   // After the engine's own drag has ended with the button up, a press on the
   // caption must not start the window's own move as well: that move would
   // wait for a release that has already happened, and the window would
-  // follow the cursor until the next click.
-  const bool released = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0;
+  // follow the cursor until the next click. The key state tells the
+  // physical buttons: with them swapped the press came from the right one.
+  const int primary = GetSystemMetrics(SM_SWAPBUTTON) != 0 ? VK_RBUTTON : VK_LBUTTON;
+  const bool released = (GetAsyncKeyState(primary) & 0x8000) == 0;
   const LRESULT r =
       code == HTCAPTION && released ? 0 : Call_OldProc(lHwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), lParam);
   Repaint_Frame(lHwnd);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +31,7 @@ using win::test_util::PumpUntil;
 // from the window tells which piece of which picture lies there.
 
 COLORREF CaptionColumn(int c) { return RGB(c, 40, 90); }
+COLORREF OtherCaptionColumn(int c) { return RGB(c, 200, 30); }  // another skin's
 COLORREF BorderTile(int tile, int row) { return RGB(20 + 30 * tile, 150 + row, 60); }
 enum Strip { kMinStrip, kMaxStrip, kRestoreStrip, kCloseStrip };
 COLORREF StripCell(int strip, int cell) { return RGB(10 + 60 * strip + 20 * cell, 10, 220); }
@@ -58,8 +60,11 @@ std::vector<WPARAM> g_commands;  // the caption buttons' commands that reached t
 int g_enteredSizeMove = 0;
 std::vector<HWND> g_painted;  // windows that painted their client area
 std::vector<HWND> g_left;     // windows the mouse left
+// Runs first in the window's own procedure; true ends the message there.
+std::function<bool(HWND, UINT)> g_ownProcedure;
 
 LRESULT CALLBACK FrameTestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (g_ownProcedure && g_ownProcedure(hwnd, msg)) return 0;
   if (msg == WM_ENTERSIZEMOVE) ++g_enteredSizeMove;
   if (msg == WM_PAINT) g_painted.push_back(hwnd);
   if (msg == WM_MOUSELEAVE) g_left.push_back(hwnd);
@@ -133,9 +138,11 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_commands.clear();
+    g_ownProcedure = nullptr;
     ParkCursor();
   }
   void TearDown() override {
+    g_ownProcedure = nullptr;
     engine.reset();
     if (form != nullptr && IsWindow(form)) DestroyWindow(form);
     if (icon != nullptr) DestroyIcon(icon);
@@ -701,6 +708,74 @@ TEST_F(FrameTest, APressOnACaptionButtonStartsNoDragAndNudgesTheCursor) {
   ReleaseAt(300, 8);
 }
 
+// ------------------------------------------------------------- skin change
+
+TEST_F(FrameTest, ASkinChangeWhileTheOldEngineIsAtWorkLeavesTheNewOneInCharge) {
+  Skin(kSizable);
+  const std::weak_ptr<cNeoClass> oldEngine = engine;
+  const auto otherSkin = [this] {
+    auto e = std::make_shared<cNeoClass>();
+    GiveSkin0(*e);
+    e->p_ICaption(pictures.Make(250, 29, [](int x, int) { return OtherCaptionColumn(x); }));
+    return e;
+  };
+
+  // The old engine hands the activation to the window's own procedure, and
+  // there the skin changes, as a line entered during a drag changes it.
+  bool changed = false;
+  g_ownProcedure = [&](HWND h, UINT msg) {
+    if (h == form && msg == WM_NCACTIVATE && !changed) {
+      changed = true;
+      engine.reset();  // the old engine goes first, while still at work
+      engine = otherSkin();
+      engine->Attach(SkinnedForm{form, "Form1", {}});
+    }
+    return false;
+  };
+  SendMessageA(form, WM_NCACTIVATE, 1, 0);
+  ASSERT_TRUE(changed);
+  EXPECT_TRUE(oldEngine.expired());
+
+  // The new engine paints the frame and works the caption buttons; the
+  // window's own procedure sees neither the painting nor the press (it would
+  // paint the system frame, or start its own move).
+  std::vector<UINT> ownSaw;
+  g_ownProcedure = [&](HWND h, UINT msg) {
+    if (h != form || (msg != WM_NCPAINT && msg != WM_NCLBUTTONDOWN)) return false;
+    ownSaw.push_back(msg);
+    return true;
+  };
+  Repaint();
+  EXPECT_COLOUR(Pixel(100, 27), OtherCaptionColumn(100));
+  EXPECT_EQ(Access().SubclasserAt(0)->p_CurrentMessage(), static_cast<UINT>(WM_NCPAINT));
+  PressAt(379, 8);
+  ReleaseAt(379, 8);
+  Pump(100);
+  EXPECT_EQ(g_commands, std::vector<WPARAM>{SC_CLOSE});
+  EXPECT_EQ(ownSaw, std::vector<UINT>{});
+
+  // An engine attached afterwards to another window has a procedure of its
+  // own and hears nothing of this window.
+  HWND other = CreateWindowExA(WS_EX_TOPMOST, FrameTestClass(), "other", kSizable | WS_VISIBLE, 500, 50, 400,
+                               300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  auto third = otherSkin();
+  third->Attach(SkinnedForm{other, "Form2", {}});
+  const MGSubclass* thirdSubclasser = cNeoClassTestAccess(*third).SubclasserAt(0);
+  ASSERT_NE(thirdSubclasser, nullptr);
+  EXPECT_NE(GetWindowLongPtrA(other, GWLP_WNDPROC), GetWindowLongPtrA(form, GWLP_WNDPROC));
+  const UINT heard = thirdSubclasser->p_CurrentMessage();
+  Repaint();
+  SendMessageA(form, WM_NCHITTEST, 0, ScreenPoint());
+  EXPECT_EQ(thirdSubclasser->p_CurrentMessage(), heard);
+  third.reset();
+  DestroyWindow(other);
+
+  // The new engine's end still gives the window its own procedure back.
+  engine.reset();
+  EXPECT_EQ(GetWindowLongPtrA(form, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&FrameTestProc));
+}
+
 // ------------------------------------------------------------------- drag
 
 void Input(DWORD flags) {
@@ -813,6 +888,85 @@ TEST_F(FrameTest, ADragEndsAtOnceWhenTheButtonIsNotDown) {
   Access().Drag_Window();
   EXPECT_EQ(Origin().x, start.x);
   EXPECT_EQ(Origin().y, start.y);
+}
+
+// The mouse buttons swapped for as long as it lives, however the test ends.
+class SwappedMouseButtons {
+ public:
+  SwappedMouseButtons() : wereSwapped_(SwapMouseButton(TRUE)) {}
+  ~SwappedMouseButtons() { SwapMouseButton(wereSwapped_); }
+  SwappedMouseButtons(const SwappedMouseButtons&) = delete;
+  SwappedMouseButtons& operator=(const SwappedMouseButtons&) = delete;
+
+ private:
+  BOOL wereSwapped_;
+};
+
+// A mouse button held down for as long as it lives.
+class HeldButton {
+ public:
+  HeldButton(DWORD down, DWORD up) : up_(up) { Input(down); }
+  ~HeldButton() { Input(up_); }
+  HeldButton(const HeldButton&) = delete;
+  HeldButton& operator=(const HeldButton&) = delete;
+
+ private:
+  DWORD up_;
+};
+
+TEST_F(FrameTest, WithTheMouseButtonsSwappedAHeldPressOnTheCaptionStartsTheWindowsOwnMove) {
+  const SwappedMouseButtons swapped;
+  ASSERT_TRUE(GetSystemMetrics(SM_SWAPBUTTON));
+  Skin(kSizable);
+  SetForegroundWindow(form);
+  CursorAt(150, 12);
+
+  // Windows hands a press of the right button, now the primary one, to the
+  // window as WM_NCLBUTTONDOWN while the key state tells the physical right
+  // button down. Wine hands on the buttons unswapped, so the press is handed
+  // over here as Windows does. The right button's own messages are kept from
+  // the window (they would open its system menu), and so is the press once it
+  // reaches the window's own procedure: there it starts the window's own move.
+  bool ownMove = false;
+  g_ownProcedure = [&](HWND h, UINT msg) {
+    if (h != form) return false;
+    switch (msg) {
+      case WM_NCLBUTTONDOWN:
+        ownMove = true;
+        return true;
+      case WM_NCRBUTTONDOWN:
+      case WM_NCRBUTTONUP:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+      case WM_CONTEXTMENU:
+        return true;
+      default:
+        return false;
+    }
+  };
+  struct Case {
+    const char* what;
+    bool held;
+    bool ownMove;
+  };
+  const Case cases[] = {
+      {"the primary button still down: the window's own move drags it", true, true},
+      {"the primary button up again: no move waits for a release", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ownMove = false;
+    GetAsyncKeyState(VK_LBUTTON);  // forget any earlier press of the left button
+    std::optional<HeldButton> held;
+    if (c.held) {
+      held.emplace(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+      ASSERT_TRUE(PumpUntil([] { return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0; }, 2000));
+    }
+    PressAt(150, 12);
+    EXPECT_EQ(ownMove, c.ownMove);
+    held.reset();
+    Pump(50);
+  }
 }
 
 }  // namespace

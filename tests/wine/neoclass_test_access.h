@@ -115,6 +115,7 @@ struct cNeoClassTestAccess {
   }
   std::size_t SubclasserSlots() const { return e.m_Subclassers.size(); }
   bool SlotFilled(std::size_t r) const { return r < e.m_Subclassers.size() && e.m_Subclassers[r].engine; }
+  const MGSubclass* SubclasserAt(std::int32_t r) const { return e.Subclasser_At(r); }
   std::vector<UINT> Get_MessageList(HWND h) const { return e.Get_MessageList(h); }
   std::string Get_WinType(HWND h) const { return e.Get_WinType(h); }
   std::string Get_WinName(HWND h) const { return e.Get_WinName(h); }

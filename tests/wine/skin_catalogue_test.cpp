@@ -281,6 +281,75 @@ TEST_F(SkinCatalogueTest, ANumberOutsideTheCatalogueLeavesTheWindowItsOwnFrame) 
   EXPECT_EQ(f.console().SkinNumber, 1);  // Set_Skin leaves the number alone
 }
 
+// Puts the cursor there and waits until the display agrees.
+void PlaceCursor(int x, int y) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    SetCursorPos(x, y);
+    Sleep(30);
+    POINT p{};
+    GetCursorPos(&p);
+    if (p.x == x && p.y == y) return;
+  }
+}
+
+void MouseInput(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+
+TEST_F(SkinCatalogueTest, ASkinWordEnteredDuringACaptionDragLeavesTheNewSkinInCharge) {
+  WriteBytes(Theme(), " 0 \r\n");
+  Form1& f = Started();
+  ASSERT_TRUE(Skinned(0));
+  const std::vector<HGDIOBJ> firstHandles = RecordedHandles(*f.SkinEngine());
+  SetForegroundWindow(f.Handle());
+  Pump(50);
+  RECT rect{};
+  GetWindowRect(f.Handle(), &rect);
+  PlaceCursor(rect.left + 150, rect.top + 12);
+
+  // The button goes down on the caption; inside the drag that follows the
+  // line "skin3" is entered, then the button comes up.
+  bool pressed = false, switching = false, switched = false, released = false;
+  const int hook = AddLoopHook([&](LoopMoment moment, const MSG* message) {
+    if (moment == LoopMoment::BeforeDispatch && message->message == WM_NCLBUTTONDOWN) pressed = true;
+    if (moment != LoopMoment::AfterPass || !pressed || switching) return;
+    if (!switched) {
+      switching = true;
+      RunLine("skin3");
+      switching = false;
+      switched = true;
+    } else if (!released) {
+      MouseInput(MOUSEEVENTF_LEFTUP);
+      released = true;
+    }
+  });
+  MouseInput(MOUSEEVENTF_LEFTDOWN);
+  const bool finished = PumpUntil([&] { return released; }, 10000);
+  RemoveLoopHook(hook);
+  if (!released) MouseInput(MOUSEEVENTF_LEFTUP);
+  Pump(100);
+  ASSERT_TRUE(finished) << "pressed " << pressed << ", switched " << switched;
+
+  // The old engine is gone; the new one has the window's messages and
+  // answers them for what they are.
+  EXPECT_TRUE(Skinned(2));
+  for (HGDIOBJ handle : firstHandles) EXPECT_FALSE(IsGdiObject(handle)) << handle;
+  SendMessageA(f.Handle(), WM_NCPAINT, 1, 0);
+  const skin::MGSubclass* subclasser = cNeoClassTestAccess(*f.SkinEngine()).SubclasserAt(0);
+  ASSERT_NE(subclasser, nullptr);
+  EXPECT_EQ(subclasser->p_CurrentMessage(), static_cast<UINT>(WM_NCPAINT));
+
+  // Later switches work as ever, and the last one gives the window back its
+  // own procedure.
+  RunLine("skin1");
+  EXPECT_TRUE(Skinned(0));
+  f.Set_Skin(-1);
+  EXPECT_EQ(ProcedureOf(f.Handle()), ownProc);
+}
+
 TEST_F(SkinCatalogueTest, AThousandSkinSwitchesLeaveNoGdiHandleBehind) {
   Form1& f = Make();
   f.CreateSkinEngine();

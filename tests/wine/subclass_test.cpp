@@ -287,21 +287,113 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"FirstNoneLastBefore", {0, 2}, {"A?", "A", "B", "B?"}, 101}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SubclassTest, EachEngineSeesOnlyWhatItsOwnProcedureDispatched) {
+TEST_F(SubclassTest, EachEngineSeesOnlyWhatWasHandedToItsOwnClients) {
   MGSubclass second;
   TestClient a("A", 0, 100, &engine), b("B", 0, 101, &second);
   engine.Attach_Message(a, window.Handle(), kTestMessage);  // hooks the window
-  second.Attach_Message(b, window.Handle(), kTestMessage);
+  second.Attach_Message(b, window.Handle(), kOtherMessage);
 
-  EXPECT_EQ(window.Send(kTestMessage), 101);
+  EXPECT_EQ(window.Send(kTestMessage), 100);
   EXPECT_EQ(a.seenCurrentMessage, kTestMessage);
-  EXPECT_EQ(b.seenCurrentMessage, 0u);
   EXPECT_EQ(engine.p_CurrentMessage(), kTestMessage);
   EXPECT_EQ(second.p_CurrentMessage(), 0u);
 
-  second.Detach_Message(b, window.Handle(), kTestMessage);
+  // The window runs through the first engine's procedure, yet the second
+  // engine's client learns its message from its own engine.
+  EXPECT_EQ(window.Send(kOtherMessage), 101);
+  EXPECT_EQ(b.seenCurrentMessage, kOtherMessage);
+  EXPECT_EQ(second.p_CurrentMessage(), kOtherMessage);
+  EXPECT_EQ(engine.p_CurrentMessage(), kTestMessage);
+
+  second.Detach_Message(b, window.Handle(), kOtherMessage);
   engine.Detach_Message(a, window.Handle(), kTestMessage);
   EXPECT_EQ(PropertiesOf(window.Handle()), baseline);
+}
+
+TEST_F(SubclassTest, AnEngineEndingInsideItsOwnDispatchLeavesTheWindowToTheNextOne) {
+  auto first = std::make_unique<MGSubclass>();
+  MGSubclass second;
+  const HWND h = window.Handle();
+  TestClient a("A", 0, 100, first.get()), b("B", 0, 101, &second);
+  first->Attach_Message(a, h, kTestMessage);
+  const WNDPROC hooked = window.Procedure();
+
+  // While the first engine's client handles the message, the second engine
+  // takes over and the first one goes.
+  a.onCall = [&] {
+    second.Attach_Message(b, h, kTestMessage);
+    first->Detach_Message(a, h, kTestMessage);
+    first.reset();
+  };
+  EXPECT_EQ(window.Send(kTestMessage), 100);
+  ASSERT_EQ(first, nullptr);
+  EXPECT_EQ(window.Procedure(), hooked);  // still hooked, for the second engine
+
+  g_events.clear();
+  b.seenCurrentMessage = 0;
+  EXPECT_EQ(window.Send(kTestMessage), 101);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"B?", "B", "B?"}));
+  EXPECT_EQ(b.seenCurrentMessage, kTestMessage);
+  EXPECT_EQ(second.p_CurrentMessage(), kTestMessage);
+
+  // An engine made afterwards gets a procedure of its own and hears nothing
+  // of the first window.
+  MGSubclass third;
+  TestWindow other;
+  TestClient c("C", 0, 102, &third);
+  third.Attach_Message(c, other.Handle(), kOtherMessage);
+  EXPECT_NE(other.Procedure(), hooked);
+  EXPECT_EQ(window.Send(kTestMessage), 101);
+  EXPECT_EQ(third.p_CurrentMessage(), 0u);
+  EXPECT_EQ(other.Send(kOtherMessage), 102);
+  EXPECT_EQ(third.p_CurrentMessage(), kOtherMessage);
+  EXPECT_EQ(second.p_CurrentMessage(), kTestMessage);
+  third.Detach_Message(c, other.Handle(), kOtherMessage);
+
+  // The last attachment still gives the window its own procedure back.
+  second.Detach_Message(b, h, kTestMessage);
+  EXPECT_EQ(window.Procedure(), &BaseProc);
+  EXPECT_EQ(PropertiesOf(h), baseline);
+}
+
+TEST_F(SubclassTest, ProceduresComeFreeOnceNoWindowRunsThroughThem) {
+  // More rounds than there are procedures: one kept for good would show.
+  struct Case {
+    const char* what;
+    std::function<void()> round;
+  };
+  const Case cases[] = {
+      {"the engine that hooked the window ends before the one that stays",
+       [] {
+         TestWindow w;
+         auto first = std::make_unique<MGSubclass>();
+         MGSubclass second;
+         TestClient a("A", 0, 100), b("B", 0, 101);
+         first->Attach_Message(a, w.Handle(), kTestMessage);
+         second.Attach_Message(b, w.Handle(), kTestMessage);
+         first->Detach_Message(a, w.Handle(), kTestMessage);
+         first.reset();
+         second.Detach_Message(b, w.Handle(), kTestMessage);
+       }},
+      {"the window ends still hooked",
+       [] {
+         MGSubclass engine;
+         TestClient a("A", 2, 100);
+         TestWindow doomed;
+         engine.Attach_Message(a, doomed.Handle(), WM_DESTROY);
+         DestroyWindow(doomed.Handle());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int round = 0; round < 300; ++round) {
+      ASSERT_NO_THROW(c.round()) << "round " << round;
+    }
+  }
+  TestClient a("A", 0, 100);
+  EXPECT_NO_THROW(engine.Attach_Message(a, window.Handle(), kTestMessage));
+  EXPECT_EQ(window.Send(kTestMessage), 100);
+  engine.Detach_Message(a, window.Handle(), kTestMessage);
 }
 
 TEST_F(SubclassTest, ClientReachesPreviousProcedureThroughGetOldProc) {
