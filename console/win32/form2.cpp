@@ -28,6 +28,7 @@ Form2::Form2(Form1& console) {
   hwnd_ = CreateWindowExA(0, kClassName, "About Corvane", style, 0,
                           (GetSystemMetrics(SM_CYSCREEN) - height) / 2, rect.right - rect.left,
                           height, console.Handle(), nullptr, instance, this);
+  KeepAboveOwner(hwnd_);
 
   struct Line {
     int label;  // Label1 .. Label5

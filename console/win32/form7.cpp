@@ -47,6 +47,7 @@ Form7::Form7(Form1& console) : console_(console) {
   hwnd_ = CreateWindowExA(exStyle, kClassName, "Corvane Config", style, CW_USEDEFAULT, CW_USEDEFAULT,
                           rect.right - rect.left, rect.bottom - rect.top, console_.Handle(), nullptr,
                           instance, this);
+  KeepAboveOwner(hwnd_);
 
   font_ = CreateSansSerifFont(8.25);
 
@@ -93,7 +94,7 @@ HWND Form7::Check(int n) const { return checks_[n - 1]; }
 void Form7::Show() {
   if (hwnd_ == nullptr) return;
   LoadSettingsDialog();
-  // Beside the console, on the screen.
+  // Over the middle of the console, on the screen.
   RECT console{}, own{};
   GetWindowRect(console_.Handle(), &console);
   GetWindowRect(hwnd_, &own);

@@ -28,29 +28,58 @@ HWND ToHwnd(WindowHandle window) { return static_cast<HWND>(window); }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// A full path without trailing separators that names a drive's or a share's
-// root, or a device.
+bool StartsWithNoCase(const std::string& text, const std::string& start) {
+  return text.size() >= start.size() &&
+         CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.data(),
+                        static_cast<int>(start.size()), start.data(),
+                        static_cast<int>(start.size())) == CSTR_EQUAL;
+}
+
+std::vector<std::string> PathParts(const std::string& path, std::size_t from) {
+  std::vector<std::string> parts;
+  std::size_t at = from;
+  while (at < path.size()) {
+    const std::size_t next = std::min(path.find('\\', at), path.size());
+    if (next != at) parts.push_back(path.substr(at, next - at));
+    at = next + 1;
+  }
+  return parts;
+}
+
+bool IsDriveName(const std::string& part) {
+  return part.size() == 2 && part[1] == ':' &&
+         ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
+}
+
+// A full path without trailing separators that names a drive's, a share's or
+// a volume's root, or lies in the device namespace where that cannot be told.
 bool IsRootOrDevice(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
   if (path.size() <= 1) return true;
+  // \\.\ names devices themselves.
   if (path.rfind("\\\\.\\", 0) == 0) return true;
-  if (path.rfind("\\\\?\\", 0) == 0) {
-    path.erase(0, 4);
-    if (path.rfind("UNC\\", 0) == 0) {
-      path.replace(0, 4, "\\\\");
+  if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\??\\", 0) == 0) {
+    // The system takes these as they are: "." and ".." are not resolved
+    // (Wine resolves them anyway, right up to a drive's root).
+    const std::vector<std::string> parts = PathParts(path, 4);
+    for (const std::string& part : parts) {
+      if (part == "." || part == "..") return true;
+    }
+    if (parts.empty()) return true;
+    if (IsDriveName(parts[0])) {
+      path = path.substr(4);
+    } else if (StartsWithNoCase(parts[0], "UNC") && parts[0].size() == 3) {
+      path = "\\\\" + path.substr(8);
+    } else {
+      // A volume or another device: its root is its name alone. Below
+      // GLOBALROOT lie the system's objects, where a device's end is unknown.
+      return parts.size() < 2 || StartsWithNoCase(parts[0], "GLOBALROOT");
     }
   }
   if (path.size() == 2 && path[1] == ':') return true;
   if (path.rfind("\\\\", 0) == 0) {
     // \\server\share is the root; a folder needs a third part.
-    std::size_t parts = 0;
-    std::size_t at = 2;
-    while (at < path.size()) {
-      const std::size_t next = path.find('\\', at);
-      if (next != at) ++parts;
-      if (next == std::string::npos) break;
-      at = next + 1;
-    }
-    return parts <= 2;
+    return PathParts(path, 2).size() <= 2;
   }
   return false;
 }
@@ -70,9 +99,37 @@ void ClearReadOnly(const std::string& path, DWORD attributes) {
   }
 }
 
+// Removes a link (a reparse point of any kind) itself. It is opened as
+// itself and deleted through that handle only when the handle shows a
+// reparse point: where the system opens what the link points to instead, as
+// Wine does, the link stays and what it points to is left as it is.
+bool RemoveLink(const std::string& path) {
+  HANDLE link = CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (link == INVALID_HANDLE_VALUE) return false;
+  bool removed = false;
+  FILE_BASIC_INFO basic{};
+  if (GetFileInformationByHandleEx(link, FileBasicInfo, &basic, sizeof basic) &&
+      (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) {
+      FILE_BASIC_INFO writable{};  // times of 0 stay as they are
+      writable.FileAttributes = WritableAttributes(basic.FileAttributes);
+      SetFileInformationByHandle(link, FileBasicInfo, &writable, sizeof writable);
+    }
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    removed = SetFileInformationByHandle(link, FileDispositionInfo, &disposition,
+                                         sizeof disposition) != 0;
+  }
+  CloseHandle(link);
+  return removed && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
 // Deletes what a folder holds and then the folder. It goes on past anything
 // that cannot be deleted, so only that and the folders around it remain.
-// A linked folder goes as a link: what it points to is not entered.
+// A linked folder, whatever its kind of link, goes as a link: what it points
+// to is never entered.
 bool DeleteTree(const std::string& folder) {
   struct Entry {
     std::string name;
@@ -92,12 +149,13 @@ bool DeleteTree(const std::string& folder) {
   bool complete = true;
   for (const Entry& entry : entries) {
     const std::string path = folder + "\\" + entry.name;
-    ClearReadOnly(path, entry.attributes);
     bool deleted;
     if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      // A file link goes as itself here too: deleting a file never follows.
+      ClearReadOnly(path, entry.attributes);
       deleted = DeleteFileA(path.c_str()) != 0;
     } else if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-      deleted = RemoveDirectoryA(path.c_str()) != 0;
+      deleted = RemoveLink(path);
     } else {
       deleted = DeleteTree(path);
     }
@@ -139,6 +197,14 @@ namespace detail {
 std::optional<std::string> FolderTreeToDelete(const std::string& path) {
   if (path.empty()) return std::nullopt;
   if (path.size() == 2 && path[1] == ':') return std::nullopt;
+  // The system takes a path that starts with "\\??\\" as it stands; its full
+  // path would be a folder "??" on the current drive.
+  if (path.rfind("\\??\\", 0) == 0) {
+    std::string raw = path;
+    while (raw.size() > 1 && IsSeparator(raw.back())) raw.pop_back();
+    if (IsRootOrDevice(raw)) return std::nullopt;
+    return raw;
+  }
   const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return std::nullopt;
   std::string full(needed, '\0');
@@ -202,7 +268,12 @@ bool WindowsServices::KillFolder(const std::string& FullPath) {
     if (!win::FolderExists(path)) return false;
     const std::optional<std::string> tree = detail::FolderTreeToDelete(path);
     if (!tree) return false;
-    const bool complete = DeleteTree(*tree);
+    // A folder that is itself a link goes as a link too.
+    const DWORD attributes = GetFileAttributesA(tree->c_str());
+    const bool complete = attributes != INVALID_FILE_ATTRIBUTES &&
+                                  (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+                              ? RemoveLink(*tree)
+                              : DeleteTree(*tree);
     return complete && !win::FolderExists(path);
   } catch (const std::exception&) {
     return false;

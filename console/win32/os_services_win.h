@@ -61,8 +61,11 @@ namespace detail {
 
 // The folder KillFolder deletes for a path (its one trailing backslash
 // already dropped): the full path, without a trailing separator. Nothing for
-// an empty path, a bare drive ("C:" names that drive's current folder) or a
-// path that comes to a drive's or a share's root: those are never deleted.
+// an empty path, a bare drive ("C:" names that drive's current folder), a
+// path that comes to a drive's, a share's or a volume's root, or one in the
+// device namespace ("\\.\...", "\\?\GLOBALROOT\...") or with "." or ".."
+// where the system takes it as it stands ("\\?\...", "\??\..."): those are
+// never deleted.
 std::optional<std::string> FolderTreeToDelete(const std::string& path);
 
 }  // namespace detail

@@ -50,6 +50,7 @@ frmTip::frmTip(Form1& console) : console_(console) {
   hwnd_ = CreateWindowExA(exStyle, kClassName, "Tip of the Day", style, 0,
                           (GetSystemMetrics(SM_CYSCREEN) - height) / 2, rect.right - rect.left,
                           height, console_.Handle(), nullptr, instance, this);
+  KeepAboveOwner(hwnd_);
 
   const auto make = [&](HWND parent, const char* cls, const char* text, DWORD controlStyle,
                         DWORD controlExStyle, int left, int top, int width, int h, int id) {

@@ -4,8 +4,73 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace corvane::win {
+
+namespace {
+
+// The property that marks a window KeepAboveOwner looks after.
+ATOM KeptAboveOwnerAtom() {
+  static const ATOM atom = GlobalAddAtomA("CorvaneKeptAboveOwner");
+  return atom;
+}
+
+bool IsKeptAboveOwner(HWND hwnd) {
+  return GetPropA(hwnd, MAKEINTATOM(KeptAboveOwnerAtom())) != nullptr;
+}
+
+struct KeptSearch {
+  HWND owner;
+  std::vector<HWND> kept;
+};
+
+BOOL CALLBACK CollectKept(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<KeptSearch*>(param);
+  if (GetWindow(hwnd, GW_OWNER) == search->owner && IsWindowVisible(hwnd) && !IsIconic(hwnd) &&
+      IsKeptAboveOwner(hwnd)) {
+    try {
+      search->kept.push_back(hwnd);
+    } catch (...) {
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+// Puts the shown windows of this thread that the owner keeps back above it.
+// They are listed from the top and raised from the lowest, so that they keep
+// their order among themselves.
+void RaiseKeptWindows(HWND owner) {
+  KeptSearch search{owner, {}};
+  EnumThreadWindows(GetCurrentThreadId(), &CollectKept, reinterpret_cast<LPARAM>(&search));
+  const std::vector<HWND>& kept = search.kept;
+  const HWND top =
+      (GetWindowLongA(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? HWND_TOPMOST : HWND_TOP;
+  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  for (auto hwnd = kept.rbegin(); hwnd != kept.rend(); ++hwnd) {
+    // Wine still counts the window first when its owner has just covered
+    // it, and passes a move to the top over; a move behind the owner is
+    // carried out, ends above the owner all the same, and raises it. The
+    // move to the top then settles it wherever the first one left it.
+    SetWindowPos(*hwnd, owner, 0, 0, 0, 0, kFlags);
+    SetWindowPos(*hwnd, top, 0, 0, 0, 0, kFlags);
+  }
+}
+
+// Called from the message loop after a focus change, so after the window
+// taking the focus has been raised.
+void CALLBACK OnFocusChanged(HWINEVENTHOOK, DWORD, HWND hwnd, LONG, LONG, DWORD, DWORD) {
+  if (hwnd == nullptr || !IsWindow(hwnd)) return;
+  const HWND root = GetAncestor(hwnd, GA_ROOT);
+  if (root == nullptr) return;
+  try {
+    RaiseKeptWindows(root);
+  } catch (...) {
+  }
+}
+
+}  // namespace
 
 void RegisterWindowClass(const char* name, WNDPROC proc, UINT style, bool appIcon) {
   static std::set<std::string> registered;
@@ -46,6 +111,16 @@ void BringWindowForward(HWND hwnd) {
   ShowWindow(hwnd, SW_SHOWNORMAL);
   BringWindowToTop(hwnd);
   SetForegroundWindow(hwnd);
+}
+
+void KeepAboveOwner(HWND hwnd) {
+  if (hwnd == nullptr) return;
+  SetPropA(hwnd, MAKEINTATOM(KeptAboveOwnerAtom()), reinterpret_cast<HANDLE>(1));
+  // One hook for the user-interface thread, for the program's life.
+  static const HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &OnFocusChanged,
+                      GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+  (void)hook;
 }
 
 }  // namespace corvane::win

@@ -20,6 +20,11 @@ void UnloadWindow(HWND& hwnd);
 // Shows a window of ours again, restored, above the others and active.
 void BringWindowForward(HWND hwnd);
 
+// Keeps a window of ours above the window that owns it each time the focus
+// goes into the owner, as Windows keeps a program's tool windows above it.
+// Under Wine the owner taking the focus is raised alone and covers them.
+void KeepAboveOwner(HWND hwnd);
+
 // The object a window of ours belongs to. Windows are made with their object
 // as the creation parameter; it is kept in the window's user data.
 template <class Owner>

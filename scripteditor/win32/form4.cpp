@@ -77,6 +77,7 @@ Form4::Form4(Form1& console) : console_(console) {
     DestroyMenu(menu);
     throw RuntimeError(kErrInvalidCall, kTitle, "The script editor window could not be created");
   }
+  KeepAboveOwner(hwnd_);
   font_ = CreateSansSerifFont(8.25);
   CreateControls();
   RegisterDialogWindow(hwnd_);

@@ -234,4 +234,45 @@ TEST_F(ConsoleEndToEnd, ClosingTheWindowSavesOneLogAndEndsTheProgram) {
   EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
 }
 
+// The word typed into the input line and entered; each window it opens is
+// what the screen shows at that window's centre once the word's tail has
+// given the input line the focus again.
+TEST_F(ConsoleEndToEnd, WindowsThatWordsOpenAreSeenAboveTheConsole) {
+  struct Case {
+    const char* word;
+    const char* windowClass;
+  };
+  const Case cases[] = {
+      {"config", "CorvaneConfigWindow"}, {"showconsole", "CorvaneConfigWindow"},
+      {"script", "CorvaneScriptEditor"}, {"about", "CorvaneAboutBox"},
+      {"tips", "CorvaneTipWindow"},      {"tip", "CorvaneTipWindow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    for (const char* letter = c.word; *letter != '\0'; ++letter) {
+      PostMessageA(text1, WM_CHAR, static_cast<unsigned char>(*letter), 1);
+    }
+    PostMessageA(text1, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageA(text1, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    ASSERT_TRUE(OutputEndsWith(std::string("\r\n - ") + c.word)) << TextOf(text2);
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          window = FindWindowA(c.windowClass, nullptr);
+          return window != nullptr && IsWindowVisible(window);
+        },
+        10000));
+    Sleep(500);  // the display's answers to the raises come back meanwhile
+
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    EXPECT_EQ(GetAncestor(WindowFromPoint(centre), GA_ROOT), window)
+        << "the console covers the window at " << rect.left << "," << rect.top;
+
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }, 5000));
+  }
+}
+
 }  // namespace

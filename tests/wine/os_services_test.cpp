@@ -5,8 +5,10 @@
 #include "console/win32/os_services_win.h"
 
 #include <windows.h>
+#include <winioctl.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +32,8 @@ std::string TempRoot() {
 void Scrub(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  // A link left behind is not followed; FolderLink takes it away.
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return;
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     DeleteFileA(path.c_str());
@@ -56,6 +60,7 @@ class Sandbox {
     static int counter = 0;
     path_ = TempRoot() + "\\corvane_os_" + std::to_string(GetCurrentProcessId()) + "_" +
             std::to_string(++counter);
+    Scrub(path_);  // left by an earlier run that ended early
     CreateDirectoryA(path_.c_str(), nullptr);
   }
   ~Sandbox() { Scrub(path_); }
@@ -175,6 +180,169 @@ TEST(KillFolder, FileInUseMakesItFalseAndTheRestStaysDeleted) {
   EXPECT_FALSE(Exists(box / "tree"));
 }
 
+// A folder link, made as the system allows: a junction on Windows. Wine
+// makes neither junctions nor symbolic links (it answers success and makes
+// nothing, or refuses), but it lists a symbolic link of the system beneath it
+// as a linked folder, so under Wine the link is made with the system's own
+// "ln". Taken away again at the end without following it.
+class FolderLink {
+ public:
+  FolderLink(const std::string& link, const std::string& target) : link_(link) {
+    made_ = MakeJunction(target) || MakeSymbolicLinkUnderWine(target);
+  }
+  ~FolderLink() {
+    if (!made_) return;
+    if (IsUnderWine()) {
+      RunUnixTool("/bin/rm -f", "\"" + UnixPath(link_) + "\"");
+      for (int tries = 0; tries < 500 && GetFileAttributesA(link_.c_str()) != INVALID_FILE_ATTRIBUTES;
+           ++tries) {
+        Sleep(10);
+      }
+    } else {
+      RemoveDirectoryA(link_.c_str());  // a junction goes as itself
+    }
+  }
+  FolderLink(const FolderLink&) = delete;
+  FolderLink& operator=(const FolderLink&) = delete;
+
+  bool Made() const { return made_; }
+
+ private:
+  using UnixFileName = char*(CDECL*)(const wchar_t*);
+
+  static UnixFileName WineUnixFileName() {
+    return reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  }
+  static bool IsUnderWine() { return WineUnixFileName() != nullptr; }
+
+  static std::string UnixPath(const std::string& path) {
+    const std::wstring wide(path.begin(), path.end());
+    char* unix = WineUnixFileName()(wide.c_str());
+    if (unix == nullptr) return {};
+    std::string result = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+  }
+
+  static void RunUnixTool(const std::string& tool, const std::string& arguments) {
+    std::string commandLine = tool + " " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      return;
+    }
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+
+  bool IsLinkedFolder() const {
+    const DWORD attributes = GetFileAttributesA(link_.c_str());
+    constexpr DWORD kLinkedFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kLinkedFolder) == kLinkedFolder;
+  }
+
+  bool MakeJunction(const std::string& target) const {
+    if (!CreateDirectoryA(link_.c_str(), nullptr)) return false;
+    HANDLE folder = CreateFileA(link_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    bool made = false;
+    if (folder != INVALID_HANDLE_VALUE) {
+      // A mount point's reparse data: the target as "\??\" path, then as it
+      // is printed, each ended by a NUL.
+      const std::wstring printed(target.begin(), target.end());
+      const std::wstring substitute = L"\\??\\" + printed;
+      std::vector<BYTE> data(8 + 8 + (substitute.size() + printed.size() + 2) * sizeof(wchar_t));
+      const auto put16 = [&data](std::size_t at, std::size_t value) {
+        data[at] = static_cast<BYTE>(value & 0xFF);
+        data[at + 1] = static_cast<BYTE>(value >> 8);
+      };
+      const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+      std::memcpy(data.data(), &tag, sizeof tag);
+      put16(4, data.size() - 8);                                   // data length
+      put16(8, 0);                                                 // substitute name at
+      put16(10, substitute.size() * sizeof(wchar_t));              // and its length
+      put16(12, (substitute.size() + 1) * sizeof(wchar_t));        // printed name at
+      put16(14, printed.size() * sizeof(wchar_t));                 // and its length
+      std::memcpy(data.data() + 16, substitute.c_str(), (substitute.size() + 1) * sizeof(wchar_t));
+      std::memcpy(data.data() + 16 + (substitute.size() + 1) * sizeof(wchar_t), printed.c_str(),
+                  (printed.size() + 1) * sizeof(wchar_t));
+      DWORD returned = 0;
+      made = DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, data.data(),
+                             static_cast<DWORD>(data.size()), nullptr, 0, &returned, nullptr) != 0;
+      CloseHandle(folder);
+    }
+    if (!made || !IsLinkedFolder()) {
+      RemoveDirectoryA(link_.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  bool MakeSymbolicLinkUnderWine(const std::string& target) const {
+    if (!IsUnderWine()) return false;
+    const std::string unixTarget = UnixPath(target);
+    const std::string unixLink = UnixPath(link_);
+    if (unixTarget.empty() || unixLink.empty()) return false;
+    RunUnixTool("/bin/ln -s", "\"" + unixTarget + "\" \"" + unixLink + "\"");
+    // Wine does not wait for a program of the system to end.
+    for (int tries = 0; tries < 500 && !IsLinkedFolder(); ++tries) Sleep(10);
+    return IsLinkedFolder();
+  }
+
+  std::string link_;
+  bool made_ = false;
+};
+
+// Links inside the tree, to folders outside it, to the folder around it, and
+// the tree itself a link: each link goes as a link or stays, and what it
+// points to is never entered. The answer says whether the folder is gone.
+TEST(KillFolder, TakesLinksAsLinksAndLeavesWhatTheyPointTo) {
+  struct Case {
+    const char* name;
+    const char* link;    // made in the sandbox
+    const char* target;  // in the sandbox; "" for the sandbox itself
+    const char* kill;
+  };
+  const Case cases[] = {
+      {"a link in the tree to a folder with files", "tree\\linked", "target", "tree"},
+      {"a link deep in the tree to an empty folder", "tree\\a\\b\\linked", "empty", "tree"},
+      {"a link in the tree to the folder around the tree", "tree\\up", "", "tree"},
+      {"the folder itself a link", "linked", "target", "linked"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    BuildTree(box, "tree");
+    box.Folder("target");
+    box.File("target\\keep.txt", "kept");
+    box.Folder("target\\inner");
+    box.File("target\\inner\\deep.txt", "deep", FILE_ATTRIBUTE_READONLY);
+    box.Folder("empty");
+    box.File("beside.txt");
+    const std::string target = std::string(c.target).empty() ? box.Path() : box / c.target;
+    FolderLink link(box / c.link, target);
+    if (!link.Made()) GTEST_SKIP() << "no folder link can be made here";
+
+    WindowsServices os;
+    const bool answer = os.KillFolder(box / c.kill);
+    EXPECT_EQ(answer, !Exists(box / c.kill));
+    EXPECT_EQ(ReadBytes(box / "target\\keep.txt"), "kept");
+    EXPECT_EQ(ReadBytes(box / "target\\inner\\deep.txt"), "deep");
+    EXPECT_TRUE(Exists(box / "empty"));
+    EXPECT_TRUE(Exists(box / "beside.txt"));
+    if (std::string(c.kill) == "tree") {
+      for (const char* gone : {"tree\\plain.txt", "tree\\readonly.txt", "tree\\a\\b\\deep.txt",
+                               "tree\\locked"}) {
+        EXPECT_FALSE(Exists(box / gone)) << gone;
+      }
+    }
+  }
+}
+
 TEST(KillFolder, NeverTakesARootOrABareDrive) {
   const std::string temp = TempRoot();
   struct Case {
@@ -193,6 +361,37 @@ TEST(KillFolder, NeverTakesARootOrABareDrive) {
       {"\\\\?\\C:\\", std::nullopt},
       {"\\\\?\\UNC\\server\\share", std::nullopt},
       {"\\\\.\\C:", std::nullopt},
+      // The device namespace: volumes, the system's objects, devices.
+      {"\\\\?\\c:", std::nullopt},
+      {"//?/C:/", std::nullopt},
+      {"\\\\?\\C:\\windows\\..", std::nullopt},  // taken as it stands; Wine goes up
+      {"\\\\?\\C:\\.", std::nullopt},
+      {"\\\\?\\UNC\\server\\share\\", std::nullopt},
+      {"\\\\?\\UNC\\server", std::nullopt},
+      {"\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\", std::nullopt},
+      {"\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}", std::nullopt},
+      {"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\", std::nullopt},
+      {"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\Windows", std::nullopt},
+      {"\\\\?\\globalroot", std::nullopt},
+      {"\\\\?\\", std::nullopt},
+      {"\\\\.\\", std::nullopt},
+      {"\\\\.\\C:\\", std::nullopt},
+      {"\\\\.\\C:\\Windows", std::nullopt},
+      {"//./C:/", std::nullopt},
+      {"\\\\.\\PhysicalDrive0", std::nullopt},
+      {"\\\\.\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\", std::nullopt},
+      {"\\\\.\\GLOBALROOT\\Device\\HarddiskVolume1\\", std::nullopt},
+      {"\\??\\C:\\", std::nullopt},
+      {"\\??\\C:\\windows\\..\\", std::nullopt},
+      {"\\??\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\", std::nullopt},
+      {"\\??\\GLOBALROOT\\Device\\HarddiskVolume1\\Windows", std::nullopt},
+      {"\\??\\UNC\\server\\share\\", std::nullopt},
+      // Folders below those roots.
+      {"\\\\?\\C:\\folder\\", "\\\\?\\C:\\folder"},
+      {"\\\\?\\UNC\\server\\share\\folder", "\\\\?\\UNC\\server\\share\\folder"},
+      {"\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\folder",
+       "\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\folder"},
+      {"\\??\\C:\\folder\\", "\\??\\C:\\folder"},
       {temp, temp},
       {temp + "\\sub\\", temp + "\\sub"},
       {temp + "\\sub\\..\\other", temp + "\\other"},
