@@ -12,8 +12,8 @@ failed_build=0
 configure_and_build native "" || failed_build=1
 configure_and_build win64 mingw-x86_64.cmake || failed_build=1
 configure_and_build win32 mingw-i686.cmake -DCORVANE_TESTS=OFF || failed_build=1
-if [ -f "$BUILD/win32/dist/Corvane.exe" ]; then
-  log "32-bit release: $BUILD/win32/dist/Corvane.exe"
+if [ -f "$BUILD/win32/Corvane-win32.zip" ]; then
+  log "32-bit release: $BUILD/win32/Corvane-win32.zip"
 fi
 
 passed=0
