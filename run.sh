@@ -25,5 +25,12 @@ app=$!
 shot="$BUILD/corvane-run.png"
 "$WINE" "$BUILD/win64/corvane_waitwindow.exe" 60000 || log "the console window did not appear"
 sleep 1
-import -window root "$shot" && echo "screenshot: $shot"
+status=0
+if "$IMPORT" -window root "$shot"; then
+  echo "screenshot: $shot"
+else
+  log "the screenshot could not be taken"
+  status=1
+fi
 kill $app >/dev/null 2>&1 || true
+exit $status

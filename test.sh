@@ -12,12 +12,13 @@ failed_build=0
 configure_and_build native "" || failed_build=1
 configure_and_build win64 mingw-x86_64.cmake || failed_build=1
 configure_and_build win32 mingw-i686.cmake -DCORVANE_TESTS=OFF || failed_build=1
-if [ -f "$BUILD/win32/dist/Corvane.exe" ]; then
-  log "32-bit release: $BUILD/win32/dist/Corvane.exe"
+if [ -f "$BUILD/win32/Corvane-win32.zip" ]; then
+  log "32-bit release: $BUILD/win32/Corvane-win32.zip"
 fi
 
 passed=0
 failed=0
+second_run_passes=()
 run_ctest() {  # build-dir extra-args...
   local dir=$1
   shift
@@ -37,6 +38,18 @@ run_ctest() {  # build-dir extra-args...
     failed=$((failed + 1))
   fi
   [ $rc -eq 0 ] || failed_tests=1
+  # Tests that failed and then passed on their second run.
+  local name
+  while IFS= read -r name; do
+    [ -n "$name" ] && second_run_passes+=("$name")
+  done < <(printf '%s\n' "$out" | awk '
+    match($0, /Test +#[0-9]+: [^ ]+ /) {
+      name = substr($0, RSTART, RLENGTH)
+      sub(/^Test +#[0-9]+: /, "", name)
+      sub(/ $/, "", name)
+      if ($0 ~ /\*\*\*/) failed[name] = 1
+      else if ($0 ~ / Passed /) { if (name in failed) print name }
+    }')
 }
 
 failed_tests=0
@@ -54,7 +67,11 @@ if [ -d "$BUILD/win64" ]; then
   run_ctest win64 --timeout 300 --repeat until-pass:2
   if ls "$BUILD"/win64/*.bmp >/dev/null 2>&1; then
     for shot in "$BUILD"/win64/*.bmp; do
-      convert "$shot" "${shot%.bmp}.png" 2>/dev/null && log "screenshot: ${shot%.bmp}.png"
+      if "$CONVERT" "$shot" "${shot%.bmp}.png"; then
+        log "screenshot: ${shot%.bmp}.png"
+      else
+        log "screenshot conversion failed: $shot"
+      fi
     done
   fi
 fi
@@ -64,5 +81,9 @@ if [ $failed_build -ne 0 ]; then
   log "a build failed"
   failed=$((failed + 1))
 fi
+# A flaky test is never silent.
+for name in "${second_run_passes[@]}"; do
+  echo "passed only on its second run: $name"
+done
 echo "$passed passed, $failed failed"
 [ $failed_build -eq 0 ] && [ $failed_tests -eq 0 ] && [ $failed -eq 0 ]

@@ -8,7 +8,8 @@ list(APPEND NATIVE_TEST_LIBS quorvet_core)
 if(WIN32)
   add_executable(quorvet WIN32
     ${CMAKE_CURRENT_LIST_DIR}/win32/main.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/win32/form1.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/win32/form1.cpp
+    ${CMAKE_SOURCE_DIR}/resources/quorvet.rc)
   # corvane_win is defined later, with the console's Windows build; only the
   # run-time layer's pieces are taken from it.
   target_link_libraries(quorvet PRIVATE quorvet_core corvane_win)

@@ -79,3 +79,29 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   target_link_libraries(corvane_script_bench PRIVATE corvane_win)
   target_link_options(corvane_script_bench PRIVATE ${WIN_LINK_OPTIONS})
 endif()
+
+# The 32-bit build is the release a user downloads: its programs are shipped
+# stripped (their symbols are kept outside the program folder, in symbols/,
+# each linked from its program), and the program folder is packed as one zip.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(SYMBOLS_DIR ${CMAKE_BINARY_DIR}/symbols)
+  set(RELEASE_ZIP ${CMAKE_BINARY_DIR}/Corvane-win32.zip)
+  set(SHIPPED_PROGRAMS Corvane)
+  if(TARGET quorvet)
+    list(APPEND SHIPPED_PROGRAMS quorvet)
+  endif()
+  foreach(program IN LISTS SHIPPED_PROGRAMS)
+    set(symbols ${SYMBOLS_DIR}/$<TARGET_FILE_NAME:${program}>.debug)
+    add_custom_command(TARGET ${program} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${SYMBOLS_DIR}
+      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${program}> ${symbols}
+      COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${symbols} $<TARGET_FILE:${program}>
+      VERBATIM)
+  endforeach()
+  # Made anew on every build, so that it always holds the folder as it is.
+  add_custom_target(release_zip ALL
+    COMMAND ${CMAKE_COMMAND} -DDIST_DIR=${DIST_DIR} -DZIP=${RELEASE_ZIP}
+            -P ${CMAKE_SOURCE_DIR}/cmake/pack_release.cmake
+    VERBATIM)
+  add_dependencies(release_zip ${SHIPPED_PROGRAMS})
+endif()

@@ -1,6 +1,9 @@
 // Identifiers of the program's resources.
 #pragma once
 
+// The program's icon, its console window's icon too.
+#define IDI_CORVANE 100
+
 #define IDB_DIGIT1 101
 #define IDB_DIGIT2 102
 #define IDB_DIGIT3 103

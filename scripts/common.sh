@@ -9,6 +9,23 @@ STARTED_XVFB_PID=""
 
 log() { printf '== %s\n' "$*" >&2; }
 
+# One of ImageMagick's programs (convert, import), printed with its path.
+# Another program of the same name may come first on the PATH, so Debian's
+# own names for ImageMagick's programs are tried first, and a program counts
+# only when its -version names ImageMagick.
+imagemagick_program() {  # name
+  local name=$1 candidate version candidates
+  mapfile -t candidates < <(type -ap "$name-im7.q16" "$name-im6.q16" "$name" 2>/dev/null)
+  for candidate in "${candidates[@]}"; do
+    version=$("$candidate" -version 2>/dev/null </dev/null)
+    if [[ $version == "Version: ImageMagick "* ]]; then
+      printf '%s\n' "$candidate"
+      return 0
+    fi
+  done
+  return 1
+}
+
 install_packages() {
   local need=()
   command -v cmake >/dev/null || need+=(cmake)
@@ -19,15 +36,18 @@ install_packages() {
   command -v i686-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-i686-posix)
   [ -x "$WINE" ] || need+=(wine64)
   command -v Xvfb >/dev/null || need+=(xvfb)
-  command -v convert >/dev/null || need+=(imagemagick)
+  { imagemagick_program convert && imagemagick_program import; } >/dev/null || need+=(imagemagick)
   command -v python3 >/dev/null || need+=(python3)
   if [ ${#need[@]} -gt 0 ]; then
     log "installing: ${need[*]}"
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}" >/dev/null
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}" >/dev/null || return 1
   fi
+  # The screenshots are taken and converted with these.
+  CONVERT=$(imagemagick_program convert) || { log "ImageMagick's convert is missing"; return 1; }
+  IMPORT=$(imagemagick_program import) || { log "ImageMagick's import is missing"; return 1; }
 }
 
 configure_and_build() {  # name toolchain-file extra-args...

@@ -43,7 +43,8 @@ Form1* FromWindow(HWND hwnd) {
 }  // namespace
 
 Form1::Form1() {
-  corvane::win::RegisterWindowClass(QUORVET_FORM1_CLASS, &Form1::WindowProc, 0, true);
+  corvane::win::RegisterWindowClass(QUORVET_FORM1_CLASS, &Form1::WindowProc, 0,
+                                    MAKEINTRESOURCEA(IDI_QUORVET));
 
   // A fixed single border with a minimise button and no maximise button.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;

@@ -4,6 +4,9 @@
 
 #define QUORVET_FORM1_CLASS "QuorvetForm1"
 
+// The program's icon (quorvet.rc), its window's icon too.
+#define IDI_QUORVET 100
+
 #define IDC_QUORVET_TEXT1 1001
 #define IDC_QUORVET_COMBO1 1002
 #define IDC_QUORVET_CHECK1 1003

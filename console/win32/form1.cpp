@@ -89,7 +89,7 @@ Form1* FromWindow(HWND hwnd) {
 }  // namespace
 
 Form1::Form1(std::string programFolder) {
-  RegisterWindowClass(CORVANE_FORM1_CLASS, &Form1::WindowProc, CS_DBLCLKS, true);
+  RegisterWindowClass(CORVANE_FORM1_CLASS, &Form1::WindowProc, CS_DBLCLKS, MAKEINTRESOURCEA(IDI_CORVANE));
   console_ = std::make_unique<Console>(*this, os_, clock_,
                                        programFolder.empty() ? ProgramFolder() : programFolder);
 

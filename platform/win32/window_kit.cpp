@@ -70,9 +70,22 @@ void CALLBACK OnFocusChanged(HWINEVENTHOOK, DWORD, HWND hwnd, LONG, LONG, DWORD,
   }
 }
 
+// Shared, so loaded once and never destroyed: a class keeps its icons for
+// as long as the program runs.
+HICON LoadClassIcon(const char* icon, int widthMetric, int heightMetric) {
+  const int width = GetSystemMetrics(widthMetric);
+  const int height = GetSystemMetrics(heightMetric);
+  for (HINSTANCE module : {GetModuleHandleA(nullptr), HINSTANCE{}}) {
+    if (HANDLE loaded = LoadImageA(module, icon, IMAGE_ICON, width, height, LR_SHARED)) {
+      return static_cast<HICON>(loaded);
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-void RegisterWindowClass(const char* name, WNDPROC proc, UINT style, bool appIcon) {
+void RegisterWindowClass(const char* name, WNDPROC proc, UINT style, const char* icon) {
   static std::set<std::string> registered;
   if (!registered.insert(name).second) return;
   WNDCLASSEXA wc{};
@@ -81,7 +94,10 @@ void RegisterWindowClass(const char* name, WNDPROC proc, UINT style, bool appIco
   wc.lpfnWndProc = proc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  if (appIcon) wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  if (icon != nullptr) {
+    wc.hIcon = LoadClassIcon(icon, SM_CXICON, SM_CYICON);
+    wc.hIconSm = LoadClassIcon(icon, SM_CXSMICON, SM_CYSMICON);
+  }
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = name;
   RegisterClassExA(&wc);

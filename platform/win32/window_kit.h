@@ -6,8 +6,11 @@
 namespace corvane::win {
 
 // Registers a window class of this program once; later calls for the same
-// name do nothing. The background is the button face.
-void RegisterWindowClass(const char* name, WNDPROC proc, UINT style = 0, bool appIcon = false);
+// name do nothing. The background is the button face. The icon, when there
+// is one, is an icon resource of the program file (MAKEINTRESOURCEA of its
+// number) or else a stock icon of the system (IDI_APPLICATION), taken at
+// both the large and the small icon size.
+void RegisterWindowClass(const char* name, WNDPROC proc, UINT style = 0, const char* icon = nullptr);
 
 // "MS Sans Serif" at a size in points, as the program's windows use it.
 HFONT CreateSansSerifFont(double points, bool bold = false);

@@ -49,7 +49,7 @@ std::string WindowText(HWND hwnd) {
 }  // namespace
 
 Form4::Form4(Form1& console) : console_(console) {
-  RegisterWindowClass(kClassName, &Form4::WindowProc, 0, true);
+  RegisterWindowClass(kClassName, &Form4::WindowProc, 0, IDI_APPLICATION);
 
   HMENU menu = CreateMenu();
   HMENU file = CreatePopupMenu();

@@ -13,6 +13,7 @@
 
 #include "batcheditor/win32/quorvet_ids.h"
 #include "tests/e2e/e2e_util.h"
+#include "tests/screen_picture.h"
 
 namespace {
 
@@ -287,6 +288,34 @@ TEST_F(QuorvetEndToEnd, StartUpMessageComesBeforeTheWindow) {
   EXPECT_EQ(TextOf(check1), "Auto-Enter");
   EXPECT_EQ(Send(check1, BM_GETCHECK), BST_CHECKED);
   EXPECT_EQ(TextOf(GetDlgItem(form, IDC_QUORVET_TEXT1)), "");
+}
+
+TEST_F(QuorvetEndToEnd, TheWindowsCaptionShowsTheProgramsOwnIcon) {
+  using corvane::test_pictures::DrawnIcon;
+  using corvane::test_pictures::IconPicture;
+  const std::string program = std::string(CORVANE_DIST_DIR) + "\\System\\quorvet.exe";
+  HMODULE file = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(file, nullptr);
+  HANDLE own = LoadImageA(file, MAKEINTRESOURCEA(IDI_QUORVET), IMAGE_ICON, 16, 16, 0);
+  ASSERT_NE(own, nullptr) << "quorvet.exe has no icon of its own";
+  const IconPicture icon = DrawnIcon(static_cast<HICON>(own), 16);
+  DestroyIcon(static_cast<HICON>(own));
+  FreeLibrary(file);
+  const IconPicture stock = DrawnIcon(
+      static_cast<HICON>(LoadImageA(nullptr, IDI_APPLICATION, IMAGE_ICON, 16, 16, LR_SHARED)), 16);
+  ASSERT_NE(icon, stock);
+
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  SetForegroundWindow(form);
+  // Wine draws the frame: the small icon sits at the caption's left end.
+  RECT window{};
+  GetWindowRect(form, &window);
+  POINT client{0, 0};
+  ClientToScreen(form, &client);
+  const RECT caption{window.left, window.top, window.left + 48, client.y};
+  EXPECT_TRUE(WaitFor([&] { return corvane::test_pictures::FindIconOnScreen(icon, caption).has_value(); }))
+      << "the caption does not show Quorvet's icon";
+  EXPECT_FALSE(corvane::test_pictures::FindIconOnScreen(stock, caption).has_value());
 }
 
 TEST_F(QuorvetEndToEnd, ComposesSavesAndOpensABatchFile) {
