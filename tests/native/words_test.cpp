@@ -122,12 +122,13 @@ TEST_F(WordsTest, EveryDirectWordAppendsItsTextAndCallsItsServices) {
       {"PRINT", "", {"PrintText \"PRINT\""}, {}},
       {"config", "", {}, {"ShowConfigWindow"}},
       {"showconsole", "", {}, {"ShowConfigWindow"}},
-      // Words whose routines come with their own windows: echoed, nothing else.
+      // Before start-up no script source is chosen: echoed, nothing else.
       {"execscript", "", {}, {}},
-      {"script", "", {}, {}},
-      {"about", "", {}, {}},
-      {"tips", "", {}, {}},
-      {"tip", "", {}, {}},
+      // Words that open a window ask the host for it.
+      {"script", "", {}, {"ShowScriptEditor"}},
+      {"about", "", {}, {"ShowAboutWindow"}},
+      {"tips", "", {}, {"ShowTipOfTheDay"}},
+      {"tip", "", {}, {"ShowTipOfTheDay"}},
       {"clearfloppy", "", {"DeleteFilesByPattern \"A:\\*\""}, {}},
       {"skin3", "", {}, {"Set_Skin 2"}},
       {"execmode1", "", {}, {}},
