@@ -49,49 +49,13 @@ std::vector<std::string> Interpreter::WordList() const {
   return list;
 }
 
-bool& Interpreter::FlagAt(PendingPlace place) {
-  PendingArguments& p = Pending;
-  switch (place) {
-    case PendingPlace::DelPath: return p.PendingDelPath;
-    case PendingPlace::Website: return p.PendingWebsite;
-    case PendingPlace::ScriptPath: return p.PendingScriptPath;
-    case PendingPlace::PcName: return p.PendingPcName;
-    case PendingPlace::BeepFrequency: return p.PendingBeepFrequency;
-    case PendingPlace::DelFolder: return p.PendingDelFolder;
-    case PendingPlace::Call: return p.PendingCall;
-    case PendingPlace::BeepDuration: return p.PendingBeepDuration;
-    case PendingPlace::Pause: return p.PendingPause;
-    case PendingPlace::MsgBox: return p.PendingMsgBox;
-    case PendingPlace::SetVar: break;  // an array, tested on its own
-    case PendingPlace::PlayWav: return p.PendingPlayWav;
-    case PendingPlace::CopySource: return p.PendingCopySource;
-    case PendingPlace::Remark: return p.PendingRemark;
-    case PendingPlace::RunExe: return p.PendingRunExe;
-    case PendingPlace::CopyDest: return p.PendingCopyDest;
-    case PendingPlace::Cdrom: return p.PendingCdrom;
-    case PendingPlace::Taskbar: return p.PendingTaskbar;
-    case PendingPlace::DesktopIcons: return p.PendingDesktopIcons;
-  }
-  throw RuntimeError(kErrInvalidCall, "Corvane", "Invalid procedure call or argument");
-}
-
-// Hands the line to the first waiting second stage. A flag whose stage is not
-// there yet is passed over.
+// Hands the line to the first waiting second stage, in the order of the
+// places. A flag whose stage is not there yet is passed over.
 bool Interpreter::RunPendingStage() {
-  for (size_t i = 0; i < stages_.size(); ++i) {
-    const auto place = static_cast<PendingPlace>(i);
-    if (place == PendingPlace::SetVar) {
-      for (int index = 1; index <= 9; ++index) {
-        if (Pending.PendingSetVar[index] && SetVarSecondStage) {
-          SetVarSecondStage(index);
-          return true;
-        }
-      }
-      continue;
-    }
+  for (std::size_t place = 0; place < kPendingPlaceCount; ++place) {
     // Copy: the stage may replace itself while it runs.
-    Action stage = place == PendingPlace::ScriptPath ? RunScriptPath : stages_[i];
-    if (FlagAt(place) && stage) {
+    const Action stage = place == PendingScriptPath ? RunScriptPath : stages_[place];
+    if (Pending[place] && stage) {
       stage();
       return true;
     }
@@ -148,7 +112,7 @@ void Interpreter::ExecuteCommand() {
 
     if (window_.InputText().empty()) return;
 
-    if (Pending.PendingScriptPath && RunScriptPath) {
+    if (Pending[PendingScriptPath] && RunScriptPath) {
       RunScriptPath();
       return;
     }

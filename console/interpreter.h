@@ -4,7 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,56 +16,54 @@
 
 namespace corvane {
 
-// The places of the pending chain, in the order they are tested.
-enum class PendingPlace {
-  DelPath,
-  Website,
-  ScriptPath,
-  PcName,
-  BeepFrequency,
-  DelFolder,
-  Call,
-  BeepDuration,
-  Pause,
-  MsgBox,
-  SetVar,  // PendingSetVar 1..9, tested in index order
-  PlayWav,
-  CopySource,
-  Remark,
-  RunExe,
-  CopyDest,
-  Cdrom,
-  Taskbar,
-  DesktopIcons,
+// The places where a prompted command waits for its argument line, in the
+// order the pending chain tests them; each indexes its flag in
+// PendingArguments.
+enum PendingPlace : std::uint8_t {
+  PendingDelPath,
+  PendingWebsite,
+  PendingScriptPath,
+  PendingPcName,
+  PendingBeepFrequency,
+  PendingDelFolder,
+  PendingCall,
+  PendingBeepDuration,
+  PendingPause,
+  PendingMsgBox,
+  PendingSetVar1,  // PendingSetVar(1) .. PendingSetVar(9), tested in index order
+  PendingSetVar2,
+  PendingSetVar3,
+  PendingSetVar4,
+  PendingSetVar5,
+  PendingSetVar6,
+  PendingSetVar7,
+  PendingSetVar8,
+  PendingSetVar9,
+  PendingPlayWav,
+  PendingCopySource,
+  PendingRemark,
+  PendingRunExe,
+  PendingCopyDest,
+  PendingCdrom,
+  PendingTaskbar,
+  PendingDesktopIcons,
 };
+inline constexpr std::size_t kPendingPlaceCount = PendingDesktopIcons + 1;
 
-// The flags of prompted commands waiting for their argument line.
-struct PendingArguments {
-  bool PendingDelPath = false;
-  bool PendingWebsite = false;
-  bool PendingScriptPath = false;
-  bool PendingPcName = false;
-  bool PendingBeepFrequency = false;
-  bool PendingDelFolder = false;
-  bool PendingCall = false;
-  bool PendingBeepDuration = false;
-  bool PendingPause = false;
-  bool PendingMsgBox = false;
-  std::array<bool, 10> PendingSetVar{};  // indices 1..9; 0 unused
-  bool PendingPlayWav = false;
-  bool PendingCopySource = false;
-  bool PendingRemark = false;
-  bool PendingRunExe = false;
-  bool PendingCopyDest = false;
-  bool PendingCdrom = false;
-  bool PendingTaskbar = false;
-  bool PendingDesktopIcons = false;
-};
+// The place of the variable with this index (1 to 9).
+constexpr PendingPlace PendingSetVar(int index) {
+  if (index < 1 || index > 9) throw std::out_of_range("PendingSetVar: the variables are 1 to 9");
+  return static_cast<PendingPlace>(PendingSetVar1 + (index - 1));
+}
+
+// The flags of prompted commands waiting for their argument line, one per
+// place. Set by the word that prompts (or a stage that asks again) and cleared
+// by the second stage that takes the line; the interpreter only reads them.
+using PendingArguments = std::array<bool, kPendingPlaceCount>;
 
 class Interpreter {
  public:
   using Action = std::function<void()>;
-  using SetVarStage = std::function<void(int index)>;
 
   // Runs deeper than this are refused as an error of that run.
   static constexpr int kMaxNesting = 100;
@@ -75,13 +76,12 @@ class Interpreter {
   // State shared by every run, nested or not.
   bool ConsoleActive = true;
   std::string LastCommand;
-  PendingArguments Pending;
+  PendingArguments Pending{};
 
   // Places other parts of the console fill; an empty place is passed over.
   Action RunScriptPath;    // takes a typed script path (early test and chain)
   Action FindExtCommand;   // looks the line up among the ExtCommands
   void SetSecondStage(PendingPlace place, Action stage);
-  SetVarStage SetVarSecondStage;  // the second stage of setvar1..setvar9
 
   // The built-in words, matched in table order against the lower-cased line.
   void AddWord(std::string word, Action action);
@@ -102,13 +102,12 @@ class Interpreter {
   bool RunPendingStage();
   void Dispatch();
   void CommonTail();
-  bool& FlagAt(PendingPlace place);
 
   ConsoleWindow& window_;
   Clock& clock_;
   int depth_ = 0;
   bool nestingRefused_ = false;
-  std::array<Action, 19> stages_;
+  std::array<Action, kPendingPlaceCount> stages_;
   struct Word {
     std::string word;
     Action action;

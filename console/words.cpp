@@ -24,7 +24,6 @@ std::vector<Word> WordTable(Console& c) {
   ConsoleHost& host = c.Host();
   OperatingSystem& os = c.System();
   Interpreter& interp = c.Interp();
-  PendingArguments& pending = interp.Pending;
 
   auto start = [&os](std::string commandLine, int style) {
     return [&os, commandLine = std::move(commandLine), style] { os.StartProgram(commandLine, style); };
@@ -32,9 +31,9 @@ std::vector<Word> WordTable(Console& c) {
   auto controlPanel = [&](const char* applet) {
     return start(std::string(kControlPanel) + (*applet ? " " : "") + applet, kWindowNormal);
   };
-  auto prompt = [&host](std::string text, bool& flag) {
-    return [&host, text = std::move(text), &flag] {
-      flag = true;
+  auto prompt = [&host, &interp](std::string text, PendingPlace place) {
+    return [&host, &interp, text = std::move(text), place] {
+      interp.Pending[place] = true;
       if (!text.empty()) host.AppendOutput(" - [" + text + "]");
     };
   };
@@ -58,7 +57,7 @@ std::vector<Word> WordTable(Console& c) {
          c.SaveLog();
          host.EndProgram();
        }},
-      {"website", prompt("Enter The URL", pending.PendingWebsite)},
+      {"website", prompt("Enter The URL", PendingWebsite)},
       {"clock", [&c, &host] { host.AppendOutput(" - It is Now " + c.Time().NowText()); }},
       {"screensav", [&os] { os.EnableScreenSaver(); }},
       {"killk", start("rundll32 krnl386.exe,exitkernel", kWindowMinimized)},
@@ -101,23 +100,23 @@ std::vector<Word> WordTable(Console& c) {
       {"execscript", later},
       {"formbkg", [&os, &host] { os.PaintDesktopOn(host.OwnerWindow()); }},
       {"script", [&host] { host.ShowScriptEditor(); }},
-      {"delpath", prompt("Enter Path", pending.PendingDelPath)},
-      {"cdrom", prompt("open/close", pending.PendingCdrom)},
-      {"taskbar", prompt("show/hide", pending.PendingTaskbar)},
+      {"delpath", prompt("Enter Path", PendingDelPath)},
+      {"cdrom", prompt("open/close", PendingCdrom)},
+      {"taskbar", prompt("show/hide", PendingTaskbar)},
       {"runonstartup",
        [&c, &os] { os.AddToStartup("Corvane", QuoteRunValue(c.ProgramFolder() + "\\Corvane.exe")); }},
       {"cls", [&host] { host.SetOutputText(""); }},
-      {"dicons", prompt("show/hide", pending.PendingDesktopIcons)},
+      {"dicons", prompt("show/hide", PendingDesktopIcons)},
       {"about", [&host] { host.ShowAboutWindow(); }},
       {"tips", [&host] { host.ShowTipOfTheDay(); }},
       {"tip", [&host] { host.ShowTipOfTheDay(); }},
-      {"copyfile", prompt("Enter the source file path", pending.PendingCopySource)},
+      {"copyfile", prompt("Enter the source file path", PendingCopySource)},
       {"clearfloppy", later},
-      {"playwav", prompt("Enter the path to the .wav file", pending.PendingPlayWav)},
+      {"playwav", prompt("Enter the path to the .wav file", PendingPlayWav)},
       {"ptk", [&host] { host.AppendOutput(" - Punish teht damn tker!"); }},
-      {"runexe", prompt("Enter the path to the .EXE file", pending.PendingRunExe)},
+      {"runexe", prompt("Enter the path to the .EXE file", PendingRunExe)},
       {"logoff", [&os] { os.LogOff(); }},
-      {"//", prompt("", pending.PendingRemark)},
+      {"//", prompt("", PendingRemark)},
       {"last",
        [&interp, &host] {
          host.SetInputText(interp.LastCommand);
@@ -127,11 +126,11 @@ std::vector<Word> WordTable(Console& c) {
   };
   for (int n = 1; n <= 9; ++n) {
     words.push_back({"setvar" + std::to_string(n),
-                     prompt("Enter the value for variable " + std::to_string(n), pending.PendingSetVar[n])});
+                     prompt("Enter the value for variable " + std::to_string(n), PendingSetVar(n))});
   }
-  words.push_back({"pcname", prompt("Enter your PC's new name", pending.PendingPcName)});
-  words.push_back({"pause", prompt("Enter the number of seconds to pause", pending.PendingPause)});
-  words.push_back({"msgbox", prompt("What should the msgbox say?", pending.PendingMsgBox)});
+  words.push_back({"pcname", prompt("Enter your PC's new name", PendingPcName)});
+  words.push_back({"pause", prompt("Enter the number of seconds to pause", PendingPause)});
+  words.push_back({"msgbox", prompt("What should the msgbox say?", PendingMsgBox)});
   for (int n = 1; n <= 9; ++n) words.push_back({"var" + std::to_string(n), later});
   for (int n = 1; n <= 6; ++n) words.push_back({"skin" + std::to_string(n), later});
   const std::vector<Word> rest = {
@@ -144,14 +143,14 @@ std::vector<Word> WordTable(Console& c) {
                       c.ProgramFolder(), kWindowNormal);
        }},
       {"bottom", [&host] { host.MoveOutputCaretToEnd(); }},
-      {"beep", prompt("Enter the beep frequency", pending.PendingBeepFrequency)},
+      {"beep", prompt("Enter the beep frequency", PendingBeepFrequency)},
       {"cache", [&c, &host] { c.CachedOutput = host.OutputText(); }},
       {"uncache", [&c, &host] { host.AppendOutput(c.CachedOutput); }},
       {"print", [&os, &host] { os.PrintText(host.InputText()); }},
       {"config", [&host] { host.ShowConfigWindow(); }},
-      {"call", prompt("What Windows program do you want to call?", pending.PendingCall)},
+      {"call", prompt("What Windows program do you want to call?", PendingCall)},
       {"showconsole", [&host] { host.ShowConfigWindow(); }},
-      {"delfolder", prompt("Enter the folders path.", pending.PendingDelFolder)},
+      {"delfolder", prompt("Enter the folders path.", PendingDelFolder)},
   };
   words.insert(words.end(), rest.begin(), rest.end());
   return words;

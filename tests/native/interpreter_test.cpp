@@ -124,21 +124,23 @@ TEST_F(InterpreterTest, PendingChainTakesTheFirstFlagInOrderWithoutEchoOrTail) {
       window.SetInputText("");
     };
   };
-  interp.SetSecondStage(PendingPlace::Cdrom, stage("cdrom", interp.Pending.PendingCdrom));
-  interp.SetSecondStage(PendingPlace::Taskbar, stage("taskbar", interp.Pending.PendingTaskbar));
-  interp.SetSecondStage(PendingPlace::DelPath, stage("delpath", interp.Pending.PendingDelPath));
-  interp.SetVarSecondStage = [&](int index) {
-    taken.push_back("setvar" + std::to_string(index));
-    interp.Pending.PendingSetVar[index] = false;
-    window.SetInputText("");
-  };
+  interp.SetSecondStage(PendingCdrom, stage("cdrom", interp.Pending[PendingCdrom]));
+  interp.SetSecondStage(PendingTaskbar, stage("taskbar", interp.Pending[PendingTaskbar]));
+  interp.SetSecondStage(PendingDelPath, stage("delpath", interp.Pending[PendingDelPath]));
+  for (int index = 1; index <= 9; ++index) {
+    interp.SetSecondStage(PendingSetVar(index), [&, index] {
+      taken.push_back("setvar" + std::to_string(index));
+      interp.Pending[PendingSetVar(index)] = false;
+      window.SetInputText("");
+    });
+  }
   interp.AddWord("taskbar", [&] { taken.push_back("word taskbar"); });
 
   interp.LastCommand = "before";
-  interp.Pending.PendingTaskbar = true;
-  interp.Pending.PendingCdrom = true;
-  interp.Pending.PendingSetVar[7] = true;
-  interp.Pending.PendingSetVar[3] = true;
+  interp.Pending[PendingTaskbar] = true;
+  interp.Pending[PendingCdrom] = true;
+  interp.Pending[PendingSetVar(7)] = true;
+  interp.Pending[PendingSetVar(3)] = true;
   for (int i = 0; i < 4; ++i) Enter("taskbar");
   // Second stages leave the echo, the tail and LastCommand to themselves.
   EXPECT_EQ(interp.LastCommand, "before");
@@ -154,13 +156,13 @@ TEST_F(InterpreterTest, ScriptPathIsTakenFirstEvenWhileInactive) {
   int paths = 0, lookups = 0;
   interp.RunScriptPath = [&] {
     ++paths;
-    interp.Pending.PendingScriptPath = false;
+    interp.Pending[PendingScriptPath] = false;
     window.SetInputText("");
   };
   interp.FindExtCommand = [&] { ++lookups; };
   interp.ConsoleActive = false;
-  interp.Pending.PendingScriptPath = true;
-  interp.Pending.PendingDelPath = true;
+  interp.Pending[PendingScriptPath] = true;
+  interp.Pending[PendingDelPath] = true;
   Enter("C:\\a.krs");
   EXPECT_EQ(paths, 1);
   EXPECT_EQ(lookups, 0);
@@ -171,10 +173,10 @@ TEST_F(InterpreterTest, ExtCommandLookupCanHandTheLineToTheScriptPathPlace) {
   int paths = 0;
   interp.RunScriptPath = [&] {
     ++paths;
-    interp.Pending.PendingScriptPath = false;
+    interp.Pending[PendingScriptPath] = false;
     window.SetInputText("");
   };
-  interp.FindExtCommand = [&] { interp.Pending.PendingScriptPath = true; };
+  interp.FindExtCommand = [&] { interp.Pending[PendingScriptPath] = true; };
   Enter("myext");
   EXPECT_EQ(paths, 1);
   EXPECT_EQ(window.output, "\r\n");
