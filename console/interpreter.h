@@ -1,12 +1,15 @@
 // The console's one interpreter: it takes whatever the input line holds,
-// hands it to a waiting second stage or matches it against the built-in
-// words, and appends the result to the output box.
+// hands it to a waiting second stage or matches it against the table of
+// command words, and appends the result to the output box. Also the places
+// where a prompted command waits for its argument line, and the row that
+// describes one command word.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,14 +64,38 @@ constexpr PendingPlace PendingSetVar(int index) {
 // by the second stage that takes the line; the interpreter only reads them.
 using PendingArguments = std::array<bool, kPendingPlaceCount>;
 
+using Action = std::function<void()>;
+
+// A further argument that a word's second stage asks for: the place where it
+// waits and the stage that takes it.
+struct NextArgument {
+  PendingPlace waits;
+  Action stage;
+};
+
+// One command word, all it does in one row.
+struct CommandWord {
+  std::string word{};  // lower case; the whole line must equal it
+  // The prompt text, shown as " - [prompt]"; a word without an action of its
+  // own prints it and sets the flag of the place where it waits.
+  std::string prompt{};
+  std::optional<PendingPlace> waits{};  // where the word waits for its argument
+  Action action{};                      // what the word does, if more than prompting
+  Action stage{};                       // takes the line while the word waits
+  std::optional<NextArgument> next{};   // a further argument its stage asks for
+};
+
 class Interpreter {
  public:
-  using Action = std::function<void()>;
-
   // Runs deeper than this are refused as an error of that run.
   static constexpr int kMaxNesting = 100;
 
-  Interpreter(ConsoleWindow& window, Clock& clock);
+  // The words are matched in the order given. A table that cannot work
+  // throws std::logic_error here (see AddWord).
+  Interpreter(ConsoleWindow& window, Clock& clock, std::vector<CommandWord> words = {});
+  // The prompting words' actions hold on to this interpreter.
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
 
   // Interprets what the input line holds now.
   void ExecuteCommand();
@@ -78,15 +105,22 @@ class Interpreter {
   std::string LastCommand;
   PendingArguments Pending{};
 
-  // Places other parts of the console fill; an empty place is passed over.
-  Action RunScriptPath;    // takes a typed script path (early test and chain)
-  Action FindExtCommand;   // looks the line up among the ExtCommands
-  void SetSecondStage(PendingPlace place, Action stage);
+  // Looks the line up among the ExtCommands, for every non-empty line; may
+  // rewrite the line and set PendingScriptPath. Left empty, no lookup is made.
+  Action FindExtCommand;
 
-  // The built-in words, matched in table order against the lower-cased line.
+  // Adds a row at the end of the table. Throws std::logic_error when the row
+  // cannot work: a word already there, a word with capitals (the line is
+  // lower-cased before matching), a word that neither acts nor waits, a prompt
+  // on a word with an action of its own, a waiting place without a stage or a
+  // stage without one, or a place another row already serves.
+  void AddWord(CommandWord row);
   void AddWord(std::string word, Action action);
-  // Gives a word its action (a word whose routine comes with a later window).
-  void SetWordAction(const std::string& word, Action action);
+
+  // Throws std::logic_error when a waiting place has no row to serve it. The
+  // chain passes over such a place, so a complete table is checked once built.
+  void RequireEveryPlaceServed() const;
+
   std::vector<std::string> WordList() const;
 
   int Depth() const { return depth_; }
@@ -107,12 +141,8 @@ class Interpreter {
   Clock& clock_;
   int depth_ = 0;
   bool nestingRefused_ = false;
-  std::array<Action, kPendingPlaceCount> stages_;
-  struct Word {
-    std::string word;
-    Action action;
-  };
-  std::vector<Word> words_;
+  std::array<Action, kPendingPlaceCount> stages_;  // the stage serving each place
+  std::vector<CommandWord> words_;
 };
 
 }  // namespace corvane

@@ -1,3 +1,4 @@
+// Running scripts and ExtCommands, line by line, through the interpreter.
 #include "console/scripts.h"
 
 #include "console/console.h"
@@ -129,15 +130,6 @@ void FindExtCommand(Console& c) {
   } catch (...) {
     // The lookup ends silently; the line is interpreted as usual.
   }
-}
-
-void InstallScripts(Console& c) {
-  Interpreter& interp = c.Interp();
-  interp.RunScriptPath = [&c] { RunScriptPath(c); };
-  interp.FindExtCommand = [&c] { FindExtCommand(c); };
-  interp.SetWordAction("execscript", [&c] { RunScriptFile(c); });
-  interp.SetWordAction("execmode1", [&c] { c.ScriptSourceMode = 1; });
-  interp.SetWordAction("execmode2", [&c] { c.ScriptSourceMode = 2; });
 }
 
 }  // namespace corvane

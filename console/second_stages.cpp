@@ -1,3 +1,4 @@
+// The second stages of the prompted words, the variables and the pause's wait.
 #include "console/second_stages.h"
 
 #include <algorithm>
@@ -41,6 +42,43 @@ double SecondsOf(const DateTime& t) {
 // Between passes of events the pause sleeps at most this long, so a missed
 // wake-up costs little.
 constexpr int kLongestWaitMs = 100;
+
+// A stage that has taken its line: its note, then the line and the flag go
+// and the focus returns to the input line.
+void Consume(ConsoleHost& host, bool& flag, const std::string& note = std::string()) {
+  if (!note.empty()) host.AppendOutput(note);
+  host.SetInputText("");
+  flag = false;
+  host.FocusInput();
+}
+
+// "show" or "hide", exactly; any other line leaves the word waiting.
+template <typename Show>
+void ShowOrHide(Console& c, bool& flag, Show show) {
+  ConsoleHost& host = c.Host();
+  try {
+    const std::string line = host.InputText();
+    if (line == "show" || line == "hide") {
+      const bool shown = line == "show";
+      show(shown);
+      flag = false;
+      host.AppendOutput(shown ? " - Shown" : " - Hidden");
+      host.SetInputText("");
+      host.FocusInput();
+    }
+  } catch (...) {
+    host.FocusInput();
+  }
+}
+
+void BeepFailed(Console& c) {
+  PendingArguments& pending = c.Interp().Pending;
+  pending[PendingBeepFrequency] = false;
+  pending[PendingBeepDuration] = false;
+  c.Host().AppendOutput(" - (Error)");
+}
+
+}  // namespace
 
 // ---- paths, files, programs and web addresses
 
@@ -94,15 +132,6 @@ void frump(Console& c) {
   } catch (...) {
     // Ends silently; the destination is asked for again.
   }
-}
-
-// A stage that has taken its line: its note, then the line and the flag go
-// and the focus returns to the input line.
-void Consume(ConsoleHost& host, bool& flag, const std::string& note = std::string()) {
-  if (!note.empty()) host.AppendOutput(note);
-  host.SetInputText("");
-  flag = false;
-  host.FocusInput();
 }
 
 void PlayWavFile(Console& c) {
@@ -219,25 +248,6 @@ void CdromDoor(Console& c) {
   }
 }
 
-// "show" or "hide", exactly; any other line leaves the word waiting.
-template <typename Show>
-void ShowOrHide(Console& c, bool& flag, Show show) {
-  ConsoleHost& host = c.Host();
-  try {
-    const std::string line = host.InputText();
-    if (line == "show" || line == "hide") {
-      const bool shown = line == "show";
-      show(shown);
-      flag = false;
-      host.AppendOutput(shown ? " - Shown" : " - Hidden");
-      host.SetInputText("");
-      host.FocusInput();
-    }
-  } catch (...) {
-    host.FocusInput();
-  }
-}
-
 void TaskbarShowHide(Console& c) {
   OperatingSystem& os = c.System();
   ShowOrHide(c, c.Interp().Pending[PendingTaskbar], [&os](bool show) { os.ShowTaskbar(show); });
@@ -292,13 +302,6 @@ void messbox(Console& c) {
   host.SetInputText("");
   c.System().ShowMessageBox(host.OwnerWindow(), c.MsgBoxText, kAppTitle);
   c.Interp().Pending[PendingMsgBox] = false;
-}
-
-void BeepFailed(Console& c) {
-  PendingArguments& pending = c.Interp().Pending;
-  pending[PendingBeepFrequency] = false;
-  pending[PendingBeepDuration] = false;
-  c.Host().AppendOutput(" - (Error)");
 }
 
 void TakeBeepFrequency(Console& c) {
@@ -361,8 +364,6 @@ void RunVariable(Console& c, int index) {
   c.Interp().EndIfNestingRefused();
 }
 
-}  // namespace
-
 void SubstituteVariable(Console& c) {
   const std::string line = c.Host().InputText();
   for (int index = 1; index <= 9; ++index) {
@@ -390,38 +391,6 @@ void EventPause(Console& c, float seconds) {
     c.System().WaitForEvents(
         static_cast<int>(std::clamp(remainingMs, 1.0, double{kLongestWaitMs})));
   }
-}
-
-void InstallSecondStages(Console& c) {
-  Interpreter& interp = c.Interp();
-  const auto stage = [&](PendingPlace place, void (*routine)(Console&)) {
-    interp.SetSecondStage(place, [&c, routine] { routine(c); });
-  };
-  stage(PendingDelPath, DelFilePath);
-  stage(PendingWebsite, OpenWebsite);
-  stage(PendingPcName, SetPcName);
-  stage(PendingBeepFrequency, TakeBeepFrequency);
-  stage(PendingDelFolder, DelFolderPath);
-  stage(PendingCall, CallProgram);
-  stage(PendingBeepDuration, TakeBeepDuration);
-  stage(PendingPause, poose);
-  stage(PendingMsgBox, messbox);
-  for (int index = 1; index <= 9; ++index) {
-    interp.SetSecondStage(PendingSetVar(index), [&c, index] { setvar(c, index); });
-  }
-  stage(PendingPlayWav, PlayWavFile);
-  stage(PendingCopySource, copyfil);
-  stage(PendingRemark, EchoRemark);
-  stage(PendingRunExe, RunExeFile);
-  stage(PendingCopyDest, frump);
-  stage(PendingCdrom, CdromDoor);
-  stage(PendingTaskbar, TaskbarShowHide);
-  stage(PendingDesktopIcons, diconsub);
-
-  for (int index = 1; index <= 9; ++index) {
-    interp.SetWordAction("var" + std::to_string(index), [&c, index] { RunVariable(c, index); });
-  }
-  interp.SetWordAction("clearfloppy", [&c] { delflop(c); });
 }
 
 }  // namespace corvane

@@ -359,19 +359,23 @@ TEST_F(ScriptsTest, VariableOrLastRunningItselfTwiceThroughAnExtCommandEndsWithi
 
 TEST_F(ScriptsTest, WaitingPathOrAddressTakesAnExtCommandNameAsTyped) {
   ExtCommand("notes", "ptk");
-  for (PendingPlace place : {PendingDelPath, PendingWebsite}) {
-    std::string taken;
-    bool& flag = console->Interp().Pending[place];
-    console->Interp().SetSecondStage(place, [&] {
-      taken = window.input;
-      flag = false;
-      window.input.clear();
-    });
-    flag = true;
+  struct Case {
+    const char* word;
+    std::string appended;  // by the stage alone: no script ran
+    std::string taken;     // the stage's call, with the line as typed
+  };
+  const Case cases[] = {
+      {"delpath", "\r\n - notes - (File Deleted)", "DeleteFilesByPattern \"notes\""},
+      {"website", "\r\n - (Navigating to notes)", "ShellOpen 1424 \"notes\" null \"C:\\\" 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    Enter(c.word);
     window.output.clear();
+    os.calls.clear();
     Enter("notes");
-    EXPECT_EQ(taken, "notes");
-    EXPECT_EQ(window.output, "\r\n");
+    EXPECT_EQ(os.calls, std::vector<std::string>{c.taken});
+    EXPECT_EQ(window.output, c.appended);
     EXPECT_FALSE(console->Interp().Pending[PendingScriptPath]);
   }
 }
