@@ -68,7 +68,7 @@ double FloorPerLine(const std::string& folder) {
 
 double ConsolePerLine(corvane::win::Form1& form, const std::string& script) {
   form.SetOutputText("");
-  form.Interp().Pending.PendingScriptPath = true;
+  form.Interp().Pending[corvane::PendingScriptPath] = true;
   form.SetInputText(script);
   const LARGE_INTEGER start = Now();
   form.ExecuteCommand();

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "console/scripts.h"
-#include "console/second_stages.h"
 #include "console/theme.h"
 #include "console/words.h"
 #include "platform/numbers.h"
@@ -34,11 +33,9 @@ Console::Console(ConsoleHost& host, OperatingSystem& os, Clock& clock, std::stri
       os_(os),
       clock_(clock),
       programFolder_(std::move(programFolder)),
-      interpreter_(host, clock) {
-  InstallBuiltInWords(*this);
-  InstallSecondStages(*this);
-  InstallScripts(*this);
-  InstallSkinWords(*this);
+      interpreter_(host, clock, BuiltInWords(*this)) {
+  interpreter_.RequireEveryPlaceServed();
+  interpreter_.FindExtCommand = [this] { corvane::FindExtCommand(*this); };
 }
 
 void RandomGenerator::Randomize(float seed) {

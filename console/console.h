@@ -46,6 +46,12 @@ class ConsoleHost : public ConsoleWindow {
   virtual void FormDefMode() = 0;
   // Loads the configuration window and shows it modeless, or brings it up.
   virtual void ShowConfigWindow() = 0;
+  // Loads the script editor and shows it modeless, or brings it back as it was.
+  virtual void ShowScriptEditor() = 0;
+  // The about box and the tip of the day: each loaded and shown modeless the
+  // first time, brought to the front while it is open.
+  virtual void ShowAboutWindow() = 0;
+  virtual void ShowTipOfTheDay() = 0;
 
   // The hidden box that holds a running script's text.
   virtual std::string ScriptText() = 0;

@@ -1,3 +1,4 @@
+// The interpreter's frame, its pending chain and its table of command words.
 #include "console/interpreter.h"
 
 #include <utility>
@@ -19,79 +20,84 @@ constexpr const char* kErrorNote = " - (Error)";
 
 [[noreturn]] void FailOutOfStack() { throw RuntimeError(kErrOutOfStack, "Corvane", "Out of stack space"); }
 
+[[noreturn]] void RefuseRow(const std::string& word, const std::string& why) {
+  throw std::logic_error("command word \"" + word + "\": " + why);
+}
+
 }  // namespace
 
-Interpreter::Interpreter(ConsoleWindow& window, Clock& clock)
-    : window_(window), clock_(clock) {}
+Interpreter::Interpreter(ConsoleWindow& window, Clock& clock, std::vector<CommandWord> words)
+    : window_(window), clock_(clock) {
+  for (CommandWord& row : words) AddWord(std::move(row));
+}
 
-void Interpreter::SetSecondStage(PendingPlace place, Action stage) {
-  stages_[static_cast<size_t>(place)] = std::move(stage);
+void Interpreter::AddWord(CommandWord row) {
+  const std::string& word = row.word;
+  if (word.empty()) RefuseRow(word, "a word cannot be empty");
+  if (LowerAscii(word) != word) RefuseRow(word, "the line is lower-cased first, so capitals never match");
+  for (const CommandWord& w : words_) {
+    if (w.word == word) RefuseRow(word, "the word is already in the table");
+  }
+  if (!row.action && !row.waits) RefuseRow(word, "the word neither acts nor waits for an argument");
+  if (!row.prompt.empty() && row.action) RefuseRow(word, "a word with an action of its own prints no prompt");
+  if (row.stage && !row.waits) RefuseRow(word, "it has a stage but no place to wait at");
+  if (row.next && !row.waits) RefuseRow(word, "a further argument needs a first one");
+
+  // Every place is checked before any is taken, so a refused row leaves no trace.
+  std::vector<std::pair<PendingPlace, const Action*>> serves;
+  if (row.waits) serves.emplace_back(*row.waits, &row.stage);
+  if (row.next) serves.emplace_back(row.next->waits, &row.next->stage);
+  for (std::size_t i = 0; i < serves.size(); ++i) {
+    const auto [place, stage] = serves[i];
+    if (place >= kPendingPlaceCount) RefuseRow(word, "its waiting place is not one of the chain's");
+    if (!*stage) RefuseRow(word, "it waits for an argument but has no stage to take it");
+    if (stages_[place] || (i > 0 && serves[0].first == place)) {
+      RefuseRow(word, "its waiting place is already served");
+    }
+  }
+  for (const auto& [place, stage] : serves) stages_[place] = *stage;
+
+  if (!row.action) {
+    // A word that only prompts: its flag, then its prompt.
+    const PendingPlace place = *row.waits;
+    const std::string prompt = row.prompt.empty() ? std::string() : " - [" + row.prompt + "]";
+    row.action = [this, place, prompt] {
+      Pending[place] = true;
+      if (!prompt.empty()) window_.AppendOutput(prompt);
+    };
+  }
+  words_.push_back(std::move(row));
 }
 
 void Interpreter::AddWord(std::string word, Action action) {
-  words_.push_back({std::move(word), std::move(action)});
+  CommandWord row;
+  row.word = std::move(word);
+  row.action = std::move(action);
+  AddWord(std::move(row));
 }
 
-void Interpreter::SetWordAction(const std::string& word, Action action) {
-  for (Word& w : words_) {
-    if (w.word == word) {
-      w.action = std::move(action);
-      return;
+void Interpreter::RequireEveryPlaceServed() const {
+  for (std::size_t place = 0; place < kPendingPlaceCount; ++place) {
+    if (!stages_[place]) {
+      throw std::logic_error("command words: no word serves waiting place " + std::to_string(place + 1) +
+                             " of the pending chain");
     }
   }
-  AddWord(word, std::move(action));
 }
 
 std::vector<std::string> Interpreter::WordList() const {
   std::vector<std::string> list;
   list.reserve(words_.size());
-  for (const Word& w : words_) list.push_back(w.word);
+  for (const CommandWord& w : words_) list.push_back(w.word);
   return list;
 }
 
-bool& Interpreter::FlagAt(PendingPlace place) {
-  PendingArguments& p = Pending;
-  switch (place) {
-    case PendingPlace::DelPath: return p.PendingDelPath;
-    case PendingPlace::Website: return p.PendingWebsite;
-    case PendingPlace::ScriptPath: return p.PendingScriptPath;
-    case PendingPlace::PcName: return p.PendingPcName;
-    case PendingPlace::BeepFrequency: return p.PendingBeepFrequency;
-    case PendingPlace::DelFolder: return p.PendingDelFolder;
-    case PendingPlace::Call: return p.PendingCall;
-    case PendingPlace::BeepDuration: return p.PendingBeepDuration;
-    case PendingPlace::Pause: return p.PendingPause;
-    case PendingPlace::MsgBox: return p.PendingMsgBox;
-    case PendingPlace::SetVar: break;  // an array, tested on its own
-    case PendingPlace::PlayWav: return p.PendingPlayWav;
-    case PendingPlace::CopySource: return p.PendingCopySource;
-    case PendingPlace::Remark: return p.PendingRemark;
-    case PendingPlace::RunExe: return p.PendingRunExe;
-    case PendingPlace::CopyDest: return p.PendingCopyDest;
-    case PendingPlace::Cdrom: return p.PendingCdrom;
-    case PendingPlace::Taskbar: return p.PendingTaskbar;
-    case PendingPlace::DesktopIcons: return p.PendingDesktopIcons;
-  }
-  throw RuntimeError(kErrInvalidCall, "Corvane", "Invalid procedure call or argument");
-}
-
-// Hands the line to the first waiting second stage. A flag whose stage is not
-// there yet is passed over.
+// Hands the line to the first waiting second stage, in the order of the
+// places. A flag whose place no word serves is passed over.
 bool Interpreter::RunPendingStage() {
-  for (size_t i = 0; i < stages_.size(); ++i) {
-    const auto place = static_cast<PendingPlace>(i);
-    if (place == PendingPlace::SetVar) {
-      for (int index = 1; index <= 9; ++index) {
-        if (Pending.PendingSetVar[index] && SetVarSecondStage) {
-          SetVarSecondStage(index);
-          return true;
-        }
-      }
-      continue;
-    }
-    // Copy: the stage may replace itself while it runs.
-    Action stage = place == PendingPlace::ScriptPath ? RunScriptPath : stages_[i];
-    if (FlagAt(place) && stage) {
+  for (std::size_t place = 0; place < kPendingPlaceCount; ++place) {
+    if (Pending[place] && stages_[place]) {
+      const Action stage = stages_[place];  // the table may grow while it runs
       stage();
       return true;
     }
@@ -101,9 +107,9 @@ bool Interpreter::RunPendingStage() {
 
 void Interpreter::Dispatch() {
   const std::string word = LowerAscii(window_.InputText());
-  for (const Word& w : words_) {
+  for (const CommandWord& w : words_) {
     if (w.word == word) {
-      Action action = w.action;
+      const Action action = w.action;  // the table may grow while it runs
       action();
       return;
     }
@@ -148,8 +154,10 @@ void Interpreter::ExecuteCommand() {
 
     if (window_.InputText().empty()) return;
 
-    if (Pending.PendingScriptPath && RunScriptPath) {
-      RunScriptPath();
+    // A typed script path is taken first, even while the console is inactive.
+    if (Pending[PendingScriptPath] && stages_[PendingScriptPath]) {
+      const Action stage = stages_[PendingScriptPath];
+      stage();
       return;
     }
 

@@ -1,10 +1,16 @@
 // The console's one interpreter: it takes whatever the input line holds,
-// hands it to a waiting second stage or matches it against the built-in
-// words, and appends the result to the output box.
+// hands it to a waiting second stage or matches it against the table of
+// command words, and appends the result to the output box. Also the places
+// where a prompted command waits for its argument line, and the row that
+// describes one command word.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,61 +19,83 @@
 
 namespace corvane {
 
-// The places of the pending chain, in the order they are tested.
-enum class PendingPlace {
-  DelPath,
-  Website,
-  ScriptPath,
-  PcName,
-  BeepFrequency,
-  DelFolder,
-  Call,
-  BeepDuration,
-  Pause,
-  MsgBox,
-  SetVar,  // PendingSetVar 1..9, tested in index order
-  PlayWav,
-  CopySource,
-  Remark,
-  RunExe,
-  CopyDest,
-  Cdrom,
-  Taskbar,
-  DesktopIcons,
+// The places where a prompted command waits for its argument line, in the
+// order the pending chain tests them; each indexes its flag in
+// PendingArguments.
+enum PendingPlace : std::uint8_t {
+  PendingDelPath,
+  PendingWebsite,
+  PendingScriptPath,
+  PendingPcName,
+  PendingBeepFrequency,
+  PendingDelFolder,
+  PendingCall,
+  PendingBeepDuration,
+  PendingPause,
+  PendingMsgBox,
+  PendingSetVar1,  // PendingSetVar(1) .. PendingSetVar(9), tested in index order
+  PendingSetVar2,
+  PendingSetVar3,
+  PendingSetVar4,
+  PendingSetVar5,
+  PendingSetVar6,
+  PendingSetVar7,
+  PendingSetVar8,
+  PendingSetVar9,
+  PendingPlayWav,
+  PendingCopySource,
+  PendingRemark,
+  PendingRunExe,
+  PendingCopyDest,
+  PendingCdrom,
+  PendingTaskbar,
+  PendingDesktopIcons,
+};
+inline constexpr std::size_t kPendingPlaceCount = PendingDesktopIcons + 1;
+
+// The place of the variable with this index (1 to 9).
+constexpr PendingPlace PendingSetVar(int index) {
+  if (index < 1 || index > 9) throw std::out_of_range("PendingSetVar: the variables are 1 to 9");
+  return static_cast<PendingPlace>(PendingSetVar1 + (index - 1));
+}
+
+// The flags of prompted commands waiting for their argument line, one per
+// place. Set by the word that prompts (or a stage that asks again) and cleared
+// by the second stage that takes the line; the interpreter only reads them.
+using PendingArguments = std::array<bool, kPendingPlaceCount>;
+
+using Action = std::function<void()>;
+
+// A further argument that a word's second stage asks for: the place where it
+// waits and the stage that takes it.
+struct NextArgument {
+  PendingPlace waits;
+  Action stage;
 };
 
-// The flags of prompted commands waiting for their argument line.
-struct PendingArguments {
-  bool PendingDelPath = false;
-  bool PendingWebsite = false;
-  bool PendingScriptPath = false;
-  bool PendingPcName = false;
-  bool PendingBeepFrequency = false;
-  bool PendingDelFolder = false;
-  bool PendingCall = false;
-  bool PendingBeepDuration = false;
-  bool PendingPause = false;
-  bool PendingMsgBox = false;
-  std::array<bool, 10> PendingSetVar{};  // indices 1..9; 0 unused
-  bool PendingPlayWav = false;
-  bool PendingCopySource = false;
-  bool PendingRemark = false;
-  bool PendingRunExe = false;
-  bool PendingCopyDest = false;
-  bool PendingCdrom = false;
-  bool PendingTaskbar = false;
-  bool PendingDesktopIcons = false;
+// One command word, all it does in one row.
+struct CommandWord {
+  std::string word{};  // lower case; the whole line must equal it
+  // The prompt text, shown as " - [prompt]"; a word without an action of its
+  // own prints it and sets the flag of the place where it waits.
+  std::string prompt{};
+  std::optional<PendingPlace> waits{};  // where the word waits for its argument
+  Action action{};                      // what the word does, if more than prompting
+  Action stage{};                       // takes the line while the word waits
+  std::optional<NextArgument> next{};   // a further argument its stage asks for
 };
 
 class Interpreter {
  public:
-  using Action = std::function<void()>;
-  using SetVarStage = std::function<void(int index)>;
-
   // Runs deeper than this are refused as an error of that run.
   static constexpr int kMaxNesting = 100;
 
-  Interpreter(ConsoleWindow& window, Clock& clock);
+  // The words are matched in the order given. A table that cannot work
+  // throws std::logic_error here (see AddWord).
+  Interpreter(ConsoleWindow& window, Clock& clock, std::vector<CommandWord> words = {});
+  // The prompting words' actions hold on to this interpreter.
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
 
   // Interprets what the input line holds now.
   void ExecuteCommand();
@@ -75,18 +103,24 @@ class Interpreter {
   // State shared by every run, nested or not.
   bool ConsoleActive = true;
   std::string LastCommand;
-  PendingArguments Pending;
+  PendingArguments Pending{};
 
-  // Places other parts of the console fill; an empty place is passed over.
-  Action RunScriptPath;    // takes a typed script path (early test and chain)
-  Action FindExtCommand;   // looks the line up among the ExtCommands
-  void SetSecondStage(PendingPlace place, Action stage);
-  SetVarStage SetVarSecondStage;  // the second stage of setvar1..setvar9
+  // Looks the line up among the ExtCommands, for every non-empty line; may
+  // rewrite the line and set PendingScriptPath. Left empty, no lookup is made.
+  Action FindExtCommand;
 
-  // The built-in words, matched in table order against the lower-cased line.
+  // Adds a row at the end of the table. Throws std::logic_error when the row
+  // cannot work: a word already there, a word with capitals (the line is
+  // lower-cased before matching), a word that neither acts nor waits, a prompt
+  // on a word with an action of its own, a waiting place without a stage or a
+  // stage without one, or a place another row already serves.
+  void AddWord(CommandWord row);
   void AddWord(std::string word, Action action);
-  // Gives a word its action (a word whose routine comes with a later window).
-  void SetWordAction(const std::string& word, Action action);
+
+  // Throws std::logic_error when a waiting place has no row to serve it. The
+  // chain passes over such a place, so a complete table is checked once built.
+  void RequireEveryPlaceServed() const;
+
   std::vector<std::string> WordList() const;
 
   int Depth() const { return depth_; }
@@ -102,18 +136,13 @@ class Interpreter {
   bool RunPendingStage();
   void Dispatch();
   void CommonTail();
-  bool& FlagAt(PendingPlace place);
 
   ConsoleWindow& window_;
   Clock& clock_;
   int depth_ = 0;
   bool nestingRefused_ = false;
-  std::array<Action, 19> stages_;
-  struct Word {
-    std::string word;
-    Action action;
-  };
-  std::vector<Word> words_;
+  std::array<Action, kPendingPlaceCount> stages_;  // the stage serving each place
+  std::vector<CommandWord> words_;
 };
 
 }  // namespace corvane

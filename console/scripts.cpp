@@ -1,3 +1,4 @@
+// Running scripts and ExtCommands, line by line, through the interpreter.
 #include "console/scripts.h"
 
 #include "console/console.h"
@@ -56,7 +57,7 @@ void RunScriptFile(Console& c) {
   ConsoleHost& host = c.Host();
   if (c.ScriptSourceMode == 2) {
     host.AppendOutput(" - [Enter the Scripts path]");
-    c.Interp().Pending.PendingScriptPath = true;
+    c.Interp().Pending[PendingScriptPath] = true;
     return;
   }
   if (c.ScriptSourceMode != 1) return;
@@ -82,7 +83,7 @@ void RunScriptFile(Console& c) {
 
 void RunScriptPath(Console& c) {
   ConsoleHost& host = c.Host();
-  c.Interp().Pending.PendingScriptPath = false;
+  c.Interp().Pending[PendingScriptPath] = false;
   c.ScriptSourceMode = 1;
   try {
     c.ScriptPath = host.InputText();
@@ -98,7 +99,7 @@ void RunScriptPath(Console& c) {
   } catch (...) {
     host.AppendOutput(" - (Unable to execute script)");
     host.SetInputText("");
-    c.Interp().Pending.PendingScriptPath = false;
+    c.Interp().Pending[PendingScriptPath] = false;
   }
 }
 
@@ -115,7 +116,7 @@ void FindExtCommand(Console& c) {
     // A waiting path or address takes the line as typed: the line is their
     // argument, not a command, so no ExtCommand's path replaces it.
     PendingArguments& pending = c.Interp().Pending;
-    if (pending.PendingDelPath || pending.PendingWebsite) return;
+    if (pending[PendingDelPath] || pending[PendingWebsite]) return;
     for (const std::string& name : names) {
       host.ProcessPendingEvents();
       if (host.InputText() == name) {
@@ -125,19 +126,10 @@ void FindExtCommand(Console& c) {
         return;
       }
     }
-    pending.PendingScriptPath = false;
+    pending[PendingScriptPath] = false;
   } catch (...) {
     // The lookup ends silently; the line is interpreted as usual.
   }
-}
-
-void InstallScripts(Console& c) {
-  Interpreter& interp = c.Interp();
-  interp.RunScriptPath = [&c] { RunScriptPath(c); };
-  interp.FindExtCommand = [&c] { FindExtCommand(c); };
-  interp.SetWordAction("execscript", [&c] { RunScriptFile(c); });
-  interp.SetWordAction("execmode1", [&c] { c.ScriptSourceMode = 1; });
-  interp.SetWordAction("execmode2", [&c] { c.ScriptSourceMode = 2; });
 }
 
 }  // namespace corvane

@@ -14,13 +14,13 @@ inline constexpr std::size_t kExtCommandSlots = 10000;
 // Lines are counted in a 16-bit number.
 inline constexpr std::size_t kMaxScriptLines = 32767;
 
-// Hooks the script routines into the interpreter and the words "execscript",
-// "execmode1" and "execmode2".
-void InstallScripts(Console& console);
-
-// The routines themselves, for the windows that call them.
+// "execscript": by ScriptSourceMode, the open dialog and the run, or the
+// prompt for a typed path (PendingScriptPath).
 void RunScriptFile(Console& console);
+// Takes the typed path waiting at PendingScriptPath and runs that script.
 void RunScriptPath(Console& console);
+// Runs the ExtCommand the input line names, through RunScriptFile and the
+// typed-path place; any other line is left to the interpreter.
 void FindExtCommand(Console& console);
 
 }  // namespace corvane

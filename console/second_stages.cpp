@@ -1,3 +1,4 @@
+// The second stages of the prompted words, the variables and the pause's wait.
 #include "console/second_stages.h"
 
 #include <algorithm>
@@ -42,11 +43,48 @@ double SecondsOf(const DateTime& t) {
 // wake-up costs little.
 constexpr int kLongestWaitMs = 100;
 
+// A stage that has taken its line: its note, then the line and the flag go
+// and the focus returns to the input line.
+void Consume(ConsoleHost& host, bool& flag, const std::string& note = std::string()) {
+  if (!note.empty()) host.AppendOutput(note);
+  host.SetInputText("");
+  flag = false;
+  host.FocusInput();
+}
+
+// "show" or "hide", exactly; any other line leaves the word waiting.
+template <typename Show>
+void ShowOrHide(Console& c, bool& flag, Show show) {
+  ConsoleHost& host = c.Host();
+  try {
+    const std::string line = host.InputText();
+    if (line == "show" || line == "hide") {
+      const bool shown = line == "show";
+      show(shown);
+      flag = false;
+      host.AppendOutput(shown ? " - Shown" : " - Hidden");
+      host.SetInputText("");
+      host.FocusInput();
+    }
+  } catch (...) {
+    host.FocusInput();
+  }
+}
+
+void BeepFailed(Console& c) {
+  PendingArguments& pending = c.Interp().Pending;
+  pending[PendingBeepFrequency] = false;
+  pending[PendingBeepDuration] = false;
+  c.Host().AppendOutput(" - (Error)");
+}
+
+}  // namespace
+
 // ---- paths, files, programs and web addresses
 
 void DelFilePath(Console& c) {
   ConsoleHost& host = c.Host();
-  bool& flag = c.Interp().Pending.PendingDelPath;
+  bool& flag = c.Interp().Pending[PendingDelPath];
   SubstituteVariable(c);
   try {
     c.System().DeleteFilesByPattern(host.InputText());
@@ -76,9 +114,9 @@ void copyfil(Console& c) {
   SubstituteVariable(c);
   c.CopySourcePath = host.InputText();
   host.SetInputText("");
-  pending.PendingCopyDest = true;
+  pending[PendingCopyDest] = true;
   host.AppendOutput(" - [Enter the destination path]");
-  pending.PendingCopySource = false;
+  pending[PendingCopySource] = false;
 }
 
 void frump(Console& c) {
@@ -90,24 +128,15 @@ void frump(Console& c) {
     // The shell reports the outcome in its own dialogs.
     c.System().ShellFileCopy(c.CopySourcePath, c.CopyDestPath);
     host.AppendOutput("(File " + c.CopySourcePath + " copied to " + c.CopyDestPath + ")");
-    c.Interp().Pending.PendingCopyDest = false;
+    c.Interp().Pending[PendingCopyDest] = false;
   } catch (...) {
     // Ends silently; the destination is asked for again.
   }
 }
 
-// A stage that has taken its line: its note, then the line and the flag go
-// and the focus returns to the input line.
-void Consume(ConsoleHost& host, bool& flag, const std::string& note = std::string()) {
-  if (!note.empty()) host.AppendOutput(note);
-  host.SetInputText("");
-  flag = false;
-  host.FocusInput();
-}
-
 void PlayWavFile(Console& c) {
   ConsoleHost& host = c.Host();
-  bool& flag = c.Interp().Pending.PendingPlayWav;
+  bool& flag = c.Interp().Pending[PendingPlayWav];
   SubstituteVariable(c);
   try {
     c.WavPath = host.InputText();
@@ -120,7 +149,7 @@ void PlayWavFile(Console& c) {
 
 void RunExeFile(Console& c) {
   ConsoleHost& host = c.Host();
-  bool& flag = c.Interp().Pending.PendingRunExe;
+  bool& flag = c.Interp().Pending[PendingRunExe];
   SubstituteVariable(c);
   try {
     c.ExePath = host.InputText();
@@ -136,7 +165,7 @@ void RunExeFile(Console& c) {
 
 void CallProgram(Console& c) {
   ConsoleHost& host = c.Host();
-  bool& flag = c.Interp().Pending.PendingCall;
+  bool& flag = c.Interp().Pending[PendingCall];
   SubstituteVariable(c);
   c.CallTarget = host.InputText();
   host.SetInputText("");
@@ -156,7 +185,7 @@ void CallProgram(Console& c) {
 
 void DelFolderPath(Console& c) {
   ConsoleHost& host = c.Host();
-  bool& flag = c.Interp().Pending.PendingDelFolder;
+  bool& flag = c.Interp().Pending[PendingDelFolder];
   SubstituteVariable(c);
   try {
     c.DelFolderTarget = host.InputText();
@@ -176,7 +205,7 @@ void DelFolderPath(Console& c) {
 
 void OpenWebsite(Console& c) {
   ConsoleHost& host = c.Host();
-  bool& flag = c.Interp().Pending.PendingWebsite;
+  bool& flag = c.Interp().Pending[PendingWebsite];
   SubstituteVariable(c);
   try {
     const std::string address = host.InputText();
@@ -196,7 +225,7 @@ void OpenWebsite(Console& c) {
 
 void CdromDoor(Console& c) {
   ConsoleHost& host = c.Host();
-  bool& flag = c.Interp().Pending.PendingCdrom;
+  bool& flag = c.Interp().Pending[PendingCdrom];
   try {
     const std::string line = host.InputText();
     if (line == "open") {
@@ -219,33 +248,14 @@ void CdromDoor(Console& c) {
   }
 }
 
-// "show" or "hide", exactly; any other line leaves the word waiting.
-template <typename Show>
-void ShowOrHide(Console& c, bool& flag, Show show) {
-  ConsoleHost& host = c.Host();
-  try {
-    const std::string line = host.InputText();
-    if (line == "show" || line == "hide") {
-      const bool shown = line == "show";
-      show(shown);
-      flag = false;
-      host.AppendOutput(shown ? " - Shown" : " - Hidden");
-      host.SetInputText("");
-      host.FocusInput();
-    }
-  } catch (...) {
-    host.FocusInput();
-  }
-}
-
 void TaskbarShowHide(Console& c) {
   OperatingSystem& os = c.System();
-  ShowOrHide(c, c.Interp().Pending.PendingTaskbar, [&os](bool show) { os.ShowTaskbar(show); });
+  ShowOrHide(c, c.Interp().Pending[PendingTaskbar], [&os](bool show) { os.ShowTaskbar(show); });
 }
 
 void diconsub(Console& c) {
   OperatingSystem& os = c.System();
-  ShowOrHide(c, c.Interp().Pending.PendingDesktopIcons,
+  ShowOrHide(c, c.Interp().Pending[PendingDesktopIcons],
              [&os](bool show) { os.ShowDesktopIcons(show); });
 }
 
@@ -253,7 +263,7 @@ void EchoRemark(Console& c) {
   ConsoleHost& host = c.Host();
   host.AppendOutput(" - " + host.InputText());
   host.SetInputText("");
-  c.Interp().Pending.PendingRemark = false;
+  c.Interp().Pending[PendingRemark] = false;
 }
 
 void SetPcName(Console& c) {
@@ -264,7 +274,7 @@ void SetPcName(Console& c) {
   host.AppendOutput(" - " + host.InputText());
   host.SetInputText("");
   host.AppendOutput(" - (Your computers name has been changed)");
-  c.Interp().Pending.PendingPcName = false;
+  c.Interp().Pending[PendingPcName] = false;
 }
 
 void poose(Console& c) {
@@ -277,7 +287,7 @@ void poose(Console& c) {
     host.AppendOutput(" - " + host.InputText());
     host.SetInputText("");
     host.AppendOutput(" - (done pausing)");
-    c.Interp().Pending.PendingPause = false;
+    c.Interp().Pending[PendingPause] = false;
   } catch (...) {
     // The line stays, so the number can be corrected and entered again.
     host.AppendOutput(" - (there was an error)");
@@ -291,14 +301,7 @@ void messbox(Console& c) {
   host.AppendOutput(" - " + host.InputText());
   host.SetInputText("");
   c.System().ShowMessageBox(host.OwnerWindow(), c.MsgBoxText, kAppTitle);
-  c.Interp().Pending.PendingMsgBox = false;
-}
-
-void BeepFailed(Console& c) {
-  PendingArguments& pending = c.Interp().Pending;
-  pending.PendingBeepFrequency = false;
-  pending.PendingBeepDuration = false;
-  c.Host().AppendOutput(" - (Error)");
+  c.Interp().Pending[PendingMsgBox] = false;
 }
 
 void TakeBeepFrequency(Console& c) {
@@ -309,9 +312,9 @@ void TakeBeepFrequency(Console& c) {
     c.BeepArgs[1] = host.InputText();  // tested only with the duration
     host.AppendOutput(" - " + host.InputText());
     host.SetInputText("");
-    pending.PendingBeepFrequency = false;
+    pending[PendingBeepFrequency] = false;
     host.AppendOutput(" - [Enter the beep duration]");
-    pending.PendingBeepDuration = true;
+    pending[PendingBeepDuration] = true;
   } catch (...) {
     BeepFailed(c);
   }
@@ -324,7 +327,7 @@ void TakeBeepDuration(Console& c) {
     c.BeepArgs[2] = host.InputText();
     host.AppendOutput(" - " + host.InputText());
     host.SetInputText("");
-    c.Interp().Pending.PendingBeepDuration = false;
+    c.Interp().Pending[PendingBeepDuration] = false;
     const std::int32_t milliseconds = ToInt32(c.BeepArgs[2]);
     const std::int32_t frequency = ToInt32(c.BeepArgs[1]);
     c.System().Beep(frequency, milliseconds);
@@ -350,7 +353,7 @@ void setvar(Console& c, int index) {
   host.AppendOutput(" - (Value set)");
   host.AppendOutput(" - " + host.InputText());
   host.SetInputText("");
-  c.Interp().Pending.PendingSetVar[index] = false;
+  c.Interp().Pending[PendingSetVar(index)] = false;
 }
 
 // The words var1 .. var9: the value runs as if it had been entered.
@@ -360,8 +363,6 @@ void RunVariable(Console& c, int index) {
   c.Interp().ExecuteCommand();
   c.Interp().EndIfNestingRefused();
 }
-
-}  // namespace
 
 void SubstituteVariable(Console& c) {
   const std::string line = c.Host().InputText();
@@ -390,37 +391,6 @@ void EventPause(Console& c, float seconds) {
     c.System().WaitForEvents(
         static_cast<int>(std::clamp(remainingMs, 1.0, double{kLongestWaitMs})));
   }
-}
-
-void InstallSecondStages(Console& c) {
-  Interpreter& interp = c.Interp();
-  using Place = PendingPlace;
-  const auto stage = [&](Place place, void (*routine)(Console&)) {
-    interp.SetSecondStage(place, [&c, routine] { routine(c); });
-  };
-  stage(Place::DelPath, DelFilePath);
-  stage(Place::Website, OpenWebsite);
-  stage(Place::PcName, SetPcName);
-  stage(Place::BeepFrequency, TakeBeepFrequency);
-  stage(Place::DelFolder, DelFolderPath);
-  stage(Place::Call, CallProgram);
-  stage(Place::BeepDuration, TakeBeepDuration);
-  stage(Place::Pause, poose);
-  stage(Place::MsgBox, messbox);
-  stage(Place::PlayWav, PlayWavFile);
-  stage(Place::CopySource, copyfil);
-  stage(Place::Remark, EchoRemark);
-  stage(Place::RunExe, RunExeFile);
-  stage(Place::CopyDest, frump);
-  stage(Place::Cdrom, CdromDoor);
-  stage(Place::Taskbar, TaskbarShowHide);
-  stage(Place::DesktopIcons, diconsub);
-  interp.SetVarSecondStage = [&c](int index) { setvar(c, index); };
-
-  for (int index = 1; index <= 9; ++index) {
-    interp.SetWordAction("var" + std::to_string(index), [&c, index] { RunVariable(c, index); });
-  }
-  interp.SetWordAction("clearfloppy", [&c] { delflop(c); });
 }
 
 }  // namespace corvane

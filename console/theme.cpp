@@ -1,3 +1,4 @@
+// theme.txt, the skins' colours and the choice of a skin by word.
 #include "console/theme.h"
 
 #include "console/console.h"
@@ -45,15 +46,10 @@ SkinColours SkinColoursFor(std::int16_t skin) {
   return kColours[skin];
 }
 
-void InstallSkinWords(Console& c) {
-  for (int n = 1; n <= kSkinCount; ++n) {
-    const auto skin = static_cast<std::int16_t>(n - 1);
-    c.Interp().SetWordAction("skin" + std::to_string(n), [&c, skin] {
-      c.Host().Set_Skin(skin);
-      c.SkinNumber = skin;
-      c.SaveTheme();
-    });
-  }
+void ChooseSkin(Console& c, std::int16_t skin) {
+  c.Host().Set_Skin(skin);
+  c.SkinNumber = skin;
+  c.SaveTheme();
 }
 
 }  // namespace corvane

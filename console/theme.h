@@ -38,7 +38,8 @@ struct SkinColours {
 };
 SkinColours SkinColoursFor(std::int16_t skin);
 
-// Sets the word actions of "skin1" to "skin6".
-void InstallSkinWords(Console& console);
+// What the words "skin1" to "skin6" do: the console window is drawn with the
+// skin, which becomes the console's skin and is saved in theme.txt.
+void ChooseSkin(Console& console, std::int16_t skin);
 
 }  // namespace corvane

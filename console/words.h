@@ -1,11 +1,16 @@
-// The console's built-in command words.
+// The table of the console's built-in command words.
 #pragma once
+
+#include <vector>
+
+#include "console/interpreter.h"
 
 namespace corvane {
 
 class Console;
 
-// Adds every built-in word to the console's interpreter, in matching order.
-void InstallBuiltInWords(Console& console);
+// The 97 built-in words, one row each, in the order the interpreter matches
+// them; each row's actions and stages act on the console.
+std::vector<CommandWord> BuiltInWords(Console& console);
 
 }  // namespace corvane

@@ -121,14 +121,10 @@ Form1::Form1(std::string programFolder) {
   Timerstart.OnTimer = [this] { console_->ApplyStartupSettings(); };
   Timerontop.OnTimer = [this] { console_->KeepConsoleOnTop(); };
   OnConfigButton = [this] { ShowConfigWindow(); };
-  Interp().SetWordAction("script", [this] { ShowScriptEditor(); });
   OnTipsButton = [this] { ShowTipOfTheDay(); };
   OnAboutMenu = [this] { ShowAboutWindow(); };
   OnTipsMenu = [this] { ShowTipOfTheDay(); };
   OnOtherHelpMenu = [this] { ShowOtherHelp(); };
-  Interp().SetWordAction("about", [this] { ShowAboutWindow(); });
-  Interp().SetWordAction("tips", [this] { ShowTipOfTheDay(); });
-  Interp().SetWordAction("tip", [this] { ShowTipOfTheDay(); });
   RegisterDialogWindow(hwnd_);
   loopHookId_ = AddLoopHook([this](LoopMoment moment, const MSG* message) { OnLoop(moment, message); });
 }

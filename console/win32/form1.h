@@ -61,7 +61,7 @@ class Form1 : public ConsoleHost {
   Form7* ConfigWindow() const { return form7_.get(); }
   Form4* ScriptEditor() const { return form4_.get(); }
   // Loads the script editor and shows it modeless, or brings it back as it was.
-  void ShowScriptEditor();
+  void ShowScriptEditor() override;
   Splash* SplashWindow() const { return splash_.get(); }
   void UnloadSplash();
 
@@ -71,8 +71,8 @@ class Form1 : public ConsoleHost {
   Form5* StartupOptionsWindow() const { return form5_.get(); }
   Form6* StartupScriptChooser() const { return form6_.get(); }
   Form3* ScreenCapWindow() const { return form3_.get(); }
-  void ShowAboutWindow();
-  void ShowTipOfTheDay();
+  void ShowAboutWindow() override;
+  void ShowTipOfTheDay() override;
   void ShowOtherHelp();
   // Nothing in the program opens these two; they are kept ready.
   void ShowStartupOptions();

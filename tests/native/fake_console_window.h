@@ -82,6 +82,9 @@ class FakeConsoleWindow : public ConsoleHost {
   }
   void FormDefMode() override { calls.push_back("FormDefMode"); }
   void ShowConfigWindow() override { calls.push_back("ShowConfigWindow"); }
+  void ShowScriptEditor() override { calls.push_back("ShowScriptEditor"); }
+  void ShowAboutWindow() override { calls.push_back("ShowAboutWindow"); }
+  void ShowTipOfTheDay() override { calls.push_back("ShowTipOfTheDay"); }
   std::string scriptText;
   bool busy = false;
   std::string ScriptText() override { return scriptText; }

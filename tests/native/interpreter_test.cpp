@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "platform/runtime_error.h"
 #include "tests/native/fake_console_window.h"
 
@@ -20,6 +25,17 @@ class InterpreterTest : public ::testing::Test {
   void Enter(const std::string& line) {
     window.input = line;
     interp.ExecuteCommand();
+  }
+
+  // A word that waits for a typed script path; its stage takes the line.
+  void AddScriptPathStage(std::function<void()> taken) {
+    interp.AddWord({.word = "scriptpath",
+                    .waits = PendingScriptPath,
+                    .stage = [this, taken] {
+                      taken();
+                      interp.Pending[PendingScriptPath] = false;
+                      window.SetInputText("");
+                    }});
   }
 };
 
@@ -124,21 +140,25 @@ TEST_F(InterpreterTest, PendingChainTakesTheFirstFlagInOrderWithoutEchoOrTail) {
       window.SetInputText("");
     };
   };
-  interp.SetSecondStage(PendingPlace::Cdrom, stage("cdrom", interp.Pending.PendingCdrom));
-  interp.SetSecondStage(PendingPlace::Taskbar, stage("taskbar", interp.Pending.PendingTaskbar));
-  interp.SetSecondStage(PendingPlace::DelPath, stage("delpath", interp.Pending.PendingDelPath));
-  interp.SetVarSecondStage = [&](int index) {
-    taken.push_back("setvar" + std::to_string(index));
-    interp.Pending.PendingSetVar[index] = false;
-    window.SetInputText("");
-  };
-  interp.AddWord("taskbar", [&] { taken.push_back("word taskbar"); });
+  interp.AddWord({.word = "cdrom", .waits = PendingCdrom, .stage = stage("cdrom", interp.Pending[PendingCdrom])});
+  interp.AddWord({.word = "taskbar",
+                  .waits = PendingTaskbar,
+                  .action = [&] { taken.push_back("word taskbar"); },
+                  .stage = stage("taskbar", interp.Pending[PendingTaskbar])});
+  interp.AddWord({.word = "delpath", .waits = PendingDelPath, .stage = stage("delpath", interp.Pending[PendingDelPath])});
+  for (int index = 1; index <= 9; ++index) {
+    interp.AddWord({.word = "setvar" + std::to_string(index), .waits = PendingSetVar(index), .stage = [&, index] {
+                      taken.push_back("setvar" + std::to_string(index));
+                      interp.Pending[PendingSetVar(index)] = false;
+                      window.SetInputText("");
+                    }});
+  }
 
   interp.LastCommand = "before";
-  interp.Pending.PendingTaskbar = true;
-  interp.Pending.PendingCdrom = true;
-  interp.Pending.PendingSetVar[7] = true;
-  interp.Pending.PendingSetVar[3] = true;
+  interp.Pending[PendingTaskbar] = true;
+  interp.Pending[PendingCdrom] = true;
+  interp.Pending[PendingSetVar(7)] = true;
+  interp.Pending[PendingSetVar(3)] = true;
   for (int i = 0; i < 4; ++i) Enter("taskbar");
   // Second stages leave the echo, the tail and LastCommand to themselves.
   EXPECT_EQ(interp.LastCommand, "before");
@@ -152,15 +172,11 @@ TEST_F(InterpreterTest, PendingChainTakesTheFirstFlagInOrderWithoutEchoOrTail) {
 
 TEST_F(InterpreterTest, ScriptPathIsTakenFirstEvenWhileInactive) {
   int paths = 0, lookups = 0;
-  interp.RunScriptPath = [&] {
-    ++paths;
-    interp.Pending.PendingScriptPath = false;
-    window.SetInputText("");
-  };
+  AddScriptPathStage([&] { ++paths; });
   interp.FindExtCommand = [&] { ++lookups; };
   interp.ConsoleActive = false;
-  interp.Pending.PendingScriptPath = true;
-  interp.Pending.PendingDelPath = true;
+  interp.Pending[PendingScriptPath] = true;
+  interp.Pending[PendingDelPath] = true;
   Enter("C:\\a.krs");
   EXPECT_EQ(paths, 1);
   EXPECT_EQ(lookups, 0);
@@ -169,12 +185,8 @@ TEST_F(InterpreterTest, ScriptPathIsTakenFirstEvenWhileInactive) {
 
 TEST_F(InterpreterTest, ExtCommandLookupCanHandTheLineToTheScriptPathPlace) {
   int paths = 0;
-  interp.RunScriptPath = [&] {
-    ++paths;
-    interp.Pending.PendingScriptPath = false;
-    window.SetInputText("");
-  };
-  interp.FindExtCommand = [&] { interp.Pending.PendingScriptPath = true; };
+  AddScriptPathStage([&] { ++paths; });
+  interp.FindExtCommand = [&] { interp.Pending[PendingScriptPath] = true; };
   Enter("myext");
   EXPECT_EQ(paths, 1);
   EXPECT_EQ(window.output, "\r\n");
@@ -226,6 +238,61 @@ TEST_F(InterpreterTest, SelfRunningLineIsRefusedAtTheDepthLimitAndEveryRunFinish
   window.output.clear();
   Enter("foo");
   EXPECT_EQ(window.output, "\r\n - foo(Unknown Command)");
+}
+
+TEST_F(InterpreterTest, TableRefusesARowThatCouldNeverWorkAndKeepsNoTraceOfIt) {
+  const Action stage = [] {};
+  interp.AddWord({.word = "cdrom", .prompt = "open/close", .waits = PendingCdrom, .stage = stage});
+  struct Case {
+    const char* why;
+    CommandWord row;
+  };
+  const Case cases[] = {
+      {"the word twice", {.word = "cdrom", .action = stage}},
+      {"capitals, never matched", {.word = "Clock", .action = stage}},
+      {"no word", {.word = "", .action = stage}},
+      {"a placeholder", {.word = "later"}},
+      {"a prompt it never prints", {.word = "ask", .prompt = "why", .action = stage}},
+      {"a stage with no place", {.word = "lost", .action = stage, .stage = stage}},
+      {"a place with no stage", {.word = "wait", .waits = PendingTaskbar}},
+      {"a place already served", {.word = "door", .waits = PendingCdrom, .stage = stage}},
+      {"a further place already served",
+       {.word = "two", .waits = PendingCall, .stage = stage, .next = NextArgument{PendingCdrom, stage}}},
+      {"both arguments at one place",
+       {.word = "two", .waits = PendingCall, .stage = stage, .next = NextArgument{PendingCall, stage}}},
+      {"a further argument without a first",
+       {.word = "two", .action = stage, .next = NextArgument{PendingCall, stage}}},
+      {"a further argument with no stage",
+       {.word = "two", .waits = PendingCall, .stage = stage, .next = NextArgument{PendingTaskbar, nullptr}}},
+      {"a place outside the chain",
+       {.word = "far", .waits = static_cast<PendingPlace>(kPendingPlaceCount), .stage = stage}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    try {
+      interp.AddWord(c.row);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::logic_error& error) {
+      EXPECT_NE(std::string(error.what()).find("\"" + c.row.word + "\""), std::string::npos) << error.what();
+    }
+  }
+  // The refused rows took neither a word nor a place.
+  EXPECT_EQ(interp.WordList(), std::vector<std::string>{"cdrom"});
+  interp.AddWord({.word = "two", .waits = PendingCall, .stage = stage, .next = NextArgument{PendingTaskbar, stage}});
+  Enter("two");
+  EXPECT_EQ(window.output, "\r\n - two");
+  EXPECT_TRUE(interp.Pending[PendingCall]);
+}
+
+TEST_F(InterpreterTest, ATableThatLeavesAPlaceUnservedIsRefusedOnceBuilt) {
+  const Action stage = [] {};
+  for (std::size_t place = 0; place < kPendingPlaceCount; ++place) {
+    if (place == PendingSetVar(4)) continue;
+    interp.AddWord({.word = "wait" + std::to_string(place), .waits = static_cast<PendingPlace>(place), .stage = stage});
+  }
+  EXPECT_THROW(interp.RequireEveryPlaceServed(), std::logic_error);
+  interp.AddWord({.word = "setvar4", .waits = PendingSetVar(4), .stage = stage});
+  EXPECT_NO_THROW(interp.RequireEveryPlaceServed());
 }
 
 }  // namespace

@@ -78,13 +78,13 @@ TEST_F(ScriptsTest, TypedPathScriptStandsOnOneLineThenEachLineOnItsOwn) {
   const std::string path = Write("a.krs", "ptk\r\nfoo\r\n");
   Enter("execmode2");
   Enter("execscript");
-  EXPECT_TRUE(console->Interp().Pending.PendingScriptPath);
+  EXPECT_TRUE(console->Interp().Pending[PendingScriptPath]);
   Enter(path);
   EXPECT_EQ(window.output,
             "\r\n - execmode2\r\n - execscript - [Enter the Scripts path] - (Executing " + path +
                 ")\r\n - ptk - Punish teht damn tker!\r\n - foo(Unknown Command) - (End Of Script)");
   EXPECT_EQ(console->ScriptSourceMode, 1);
-  EXPECT_FALSE(console->Interp().Pending.PendingScriptPath);
+  EXPECT_FALSE(console->Interp().Pending[PendingScriptPath]);
   EXPECT_EQ(window.input, "");
   EXPECT_EQ(window.scriptText, "");
   EXPECT_TRUE(window.inputFocused);
@@ -127,7 +127,7 @@ TEST_F(ScriptsTest, MissingFileTakesEachModesErrorPath) {
   EXPECT_EQ(window.output, "\r\n - execscript - [Enter the Scripts path] - (Executing " + folder.string() +
                                "\\missing.krs) - (Unable to execute script)");
   EXPECT_EQ(window.input, "");
-  EXPECT_FALSE(console->Interp().Pending.PendingScriptPath);
+  EXPECT_FALSE(console->Interp().Pending[PendingScriptPath]);
 }
 
 TEST_F(ScriptsTest, LineRulesOfTheFormat) {
@@ -152,7 +152,7 @@ TEST_F(ScriptsTest, LineRulesOfTheFormat) {
     SCOPED_TRACE(c.name);
     const std::string path = Write("case.krs", c.bytes);
     window.output.clear();
-    console->Interp().Pending.PendingScriptPath = true;
+    console->Interp().Pending[PendingScriptPath] = true;
     Enter(path);
     EXPECT_EQ(window.output, " - (Executing " + path + ")" + c.output);
   }
@@ -188,7 +188,7 @@ TEST_F(ScriptsTest, InactiveConsoleStillFindsTheExtCommandAndTakesItsPath) {
 TEST_F(ScriptsTest, NestedScriptRunsAtOnceAndTheOuterGoesOn) {
   const std::string inner = Write("inner.krs", "ptk\r\n");
   const std::string outer = Write("outer.krs", "execmode2\r\nexecscript\r\n" + inner + "\r\nfoo\r\n");
-  console->Interp().Pending.PendingScriptPath = true;
+  console->Interp().Pending[PendingScriptPath] = true;
   Enter(outer);
   EXPECT_EQ(window.output, " - (Executing " + outer + ")\r\n - execmode2\r\n - execscript - [Enter the Scripts path] - (Executing " +
                                inner + ")\r\n - ptk - Punish teht damn tker! - (End Of Script)\r\n - foo(Unknown Command) - (End Of Script)");
@@ -224,14 +224,14 @@ TEST_F(ScriptsTest, ScriptLongerThan32767LinesTakesTheErrorPaths) {
   Enter("execscript");
   EXPECT_EQ(window.output, "\r\n - execscript - (Error)");
   window.output.clear();
-  console->Interp().Pending.PendingScriptPath = true;
+  console->Interp().Pending[PendingScriptPath] = true;
   Enter(path);
   EXPECT_EQ(window.output, " - (Executing " + path + ") - (Unable to execute script)");
 
   // One line fewer runs (every line empty: nothing to show for them).
   Write("big.krs", big.substr(2));
   window.output.clear();
-  console->Interp().Pending.PendingScriptPath = true;
+  console->Interp().Pending[PendingScriptPath] = true;
   Enter(path);
   EXPECT_EQ(window.output, " - (Executing " + path + ") - (End Of Script)");
 }
@@ -290,7 +290,7 @@ TEST_F(ScriptsTest, ExtCommandsThatRunThemselvesManyTimesEndWithinTheDepth) {
     EXPECT_EQ(window.output.find("Punish"), std::string::npos);
     EXPECT_EQ(console->Interp().Depth(), 0);
     EXPECT_EQ(window.input, "");
-    EXPECT_FALSE(console->Interp().Pending.PendingScriptPath);
+    EXPECT_FALSE(console->Interp().Pending[PendingScriptPath]);
 
     // The next line runs normally.
     window.output.clear();
@@ -359,21 +359,24 @@ TEST_F(ScriptsTest, VariableOrLastRunningItselfTwiceThroughAnExtCommandEndsWithi
 
 TEST_F(ScriptsTest, WaitingPathOrAddressTakesAnExtCommandNameAsTyped) {
   ExtCommand("notes", "ptk");
-  for (PendingPlace place : {PendingPlace::DelPath, PendingPlace::Website}) {
-    std::string taken;
-    bool& flag = place == PendingPlace::DelPath ? console->Interp().Pending.PendingDelPath
-                                                : console->Interp().Pending.PendingWebsite;
-    console->Interp().SetSecondStage(place, [&] {
-      taken = window.input;
-      flag = false;
-      window.input.clear();
-    });
-    flag = true;
+  struct Case {
+    const char* word;
+    std::string appended;  // by the stage alone: no script ran
+    std::string taken;     // the stage's call, with the line as typed
+  };
+  const Case cases[] = {
+      {"delpath", "\r\n - notes - (File Deleted)", "DeleteFilesByPattern \"notes\""},
+      {"website", "\r\n - (Navigating to notes)", "ShellOpen 1424 \"notes\" null \"C:\\\" 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    Enter(c.word);
     window.output.clear();
+    os.calls.clear();
     Enter("notes");
-    EXPECT_EQ(taken, "notes");
-    EXPECT_EQ(window.output, "\r\n");
-    EXPECT_FALSE(console->Interp().Pending.PendingScriptPath);
+    EXPECT_EQ(os.calls, std::vector<std::string>{c.taken});
+    EXPECT_EQ(window.output, c.appended);
+    EXPECT_FALSE(console->Interp().Pending[PendingScriptPath]);
   }
 }
 

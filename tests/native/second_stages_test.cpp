@@ -105,33 +105,33 @@ class FailingOperatingSystem : public RecordingOperatingSystem {
 
 // The names of the flags that are set, blank-separated.
 std::string PendingNames(const PendingArguments& p) {
-  const std::pair<const char*, bool> flags[] = {
-      {"DelPath", p.PendingDelPath},
-      {"Website", p.PendingWebsite},
-      {"ScriptPath", p.PendingScriptPath},
-      {"PcName", p.PendingPcName},
-      {"BeepFrequency", p.PendingBeepFrequency},
-      {"DelFolder", p.PendingDelFolder},
-      {"Call", p.PendingCall},
-      {"BeepDuration", p.PendingBeepDuration},
-      {"Pause", p.PendingPause},
-      {"MsgBox", p.PendingMsgBox},
-      {"PlayWav", p.PendingPlayWav},
-      {"CopySource", p.PendingCopySource},
-      {"Remark", p.PendingRemark},
-      {"RunExe", p.PendingRunExe},
-      {"CopyDest", p.PendingCopyDest},
-      {"Cdrom", p.PendingCdrom},
-      {"Taskbar", p.PendingTaskbar},
-      {"DesktopIcons", p.PendingDesktopIcons},
+  const std::pair<const char*, PendingPlace> flags[] = {
+      {"DelPath", PendingDelPath},
+      {"Website", PendingWebsite},
+      {"ScriptPath", PendingScriptPath},
+      {"PcName", PendingPcName},
+      {"BeepFrequency", PendingBeepFrequency},
+      {"DelFolder", PendingDelFolder},
+      {"Call", PendingCall},
+      {"BeepDuration", PendingBeepDuration},
+      {"Pause", PendingPause},
+      {"MsgBox", PendingMsgBox},
+      {"PlayWav", PendingPlayWav},
+      {"CopySource", PendingCopySource},
+      {"Remark", PendingRemark},
+      {"RunExe", PendingRunExe},
+      {"CopyDest", PendingCopyDest},
+      {"Cdrom", PendingCdrom},
+      {"Taskbar", PendingTaskbar},
+      {"DesktopIcons", PendingDesktopIcons},
   };
   std::string names;
   auto add = [&names](const std::string& name) { names += (names.empty() ? "" : " ") + name; };
-  for (const auto& [name, set] : flags) {
-    if (set) add(name);
+  for (const auto& [name, place] : flags) {
+    if (p[place]) add(name);
   }
   for (int i = 1; i <= 9; ++i) {
-    if (p.PendingSetVar[i]) add("SetVar" + std::to_string(i));
+    if (p[PendingSetVar(i)]) add("SetVar" + std::to_string(i));
   }
   return names;
 }
@@ -482,10 +482,10 @@ TEST_F(SecondStagesTest, VariablesWaitInIndexOrderBetweenMessageBoxAndWaveFile) 
   EXPECT_EQ(Pending(), "");
 
   PendingArguments& pending = console->Interp().Pending;
-  pending.PendingPlayWav = true;
-  pending.PendingSetVar[4] = true;
-  pending.PendingSetVar[2] = true;
-  pending.PendingMsgBox = true;
+  pending[PendingPlayWav] = true;
+  pending[PendingSetVar(4)] = true;
+  pending[PendingSetVar(2)] = true;
+  pending[PendingMsgBox] = true;
   window.output.clear();
   EnterAll({"box", "two", "four", "a.wav"});
   EXPECT_EQ(window.output,
@@ -623,7 +623,7 @@ TEST_F(SecondStagesTest, ALineEnteredDuringAPauseStartsANestedPause) {
 TEST_F(SecondStagesTest, AMessageBoxKeepsItsFlagUntilItCloses) {
   Enter("msgbox");
   bool pendingWhileOpen = false;
-  os.whileMessageBox = [&] { pendingWhileOpen = console->Interp().Pending.PendingMsgBox; };
+  os.whileMessageBox = [&] { pendingWhileOpen = console->Interp().Pending[PendingMsgBox]; };
   Enter("Hi");
   EXPECT_TRUE(pendingWhileOpen);
   EXPECT_EQ(Pending(), "");

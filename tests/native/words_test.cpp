@@ -122,12 +122,13 @@ TEST_F(WordsTest, EveryDirectWordAppendsItsTextAndCallsItsServices) {
       {"PRINT", "", {"PrintText \"PRINT\""}, {}},
       {"config", "", {}, {"ShowConfigWindow"}},
       {"showconsole", "", {}, {"ShowConfigWindow"}},
-      // Words whose routines come with their own windows: echoed, nothing else.
+      // Before start-up no script source is chosen: echoed, nothing else.
       {"execscript", "", {}, {}},
-      {"script", "", {}, {}},
-      {"about", "", {}, {}},
-      {"tips", "", {}, {}},
-      {"tip", "", {}, {}},
+      // Words that open a window ask the host for it.
+      {"script", "", {}, {"ShowScriptEditor"}},
+      {"about", "", {}, {"ShowAboutWindow"}},
+      {"tips", "", {}, {"ShowTipOfTheDay"}},
+      {"tip", "", {}, {"ShowTipOfTheDay"}},
       {"clearfloppy", "", {"DeleteFilesByPattern \"A:\\*\""}, {}},
       {"skin3", "", {}, {"Set_Skin 2"}},
       {"execmode1", "", {}, {}},
@@ -149,37 +150,37 @@ TEST_F(WordsTest, PromptedWordsPrintTheirPromptAndSetTheirFlag) {
   struct Prompt {
     std::string line;
     std::string appended;
-    bool PendingArguments::*flag;
+    PendingPlace flag;
   };
   const std::vector<Prompt> cases = {
-      {"website", " - [Enter The URL]", &PendingArguments::PendingWebsite},
-      {"delpath", " - [Enter Path]", &PendingArguments::PendingDelPath},
-      {"cdrom", " - [open/close]", &PendingArguments::PendingCdrom},
-      {"taskbar", " - [show/hide]", &PendingArguments::PendingTaskbar},
-      {"dicons", " - [show/hide]", &PendingArguments::PendingDesktopIcons},
-      {"copyfile", " - [Enter the source file path]", &PendingArguments::PendingCopySource},
-      {"playwav", " - [Enter the path to the .wav file]", &PendingArguments::PendingPlayWav},
-      {"runexe", " - [Enter the path to the .EXE file]", &PendingArguments::PendingRunExe},
-      {"//", "", &PendingArguments::PendingRemark},
-      {"pcname", " - [Enter your PC's new name]", &PendingArguments::PendingPcName},
-      {"pause", " - [Enter the number of seconds to pause]", &PendingArguments::PendingPause},
-      {"msgbox", " - [What should the msgbox say?]", &PendingArguments::PendingMsgBox},
-      {"beep", " - [Enter the beep frequency]", &PendingArguments::PendingBeepFrequency},
-      {"call", " - [What Windows program do you want to call?]", &PendingArguments::PendingCall},
-      {"delfolder", " - [Enter the folders path.]", &PendingArguments::PendingDelFolder},
+      {"website", " - [Enter The URL]", PendingWebsite},
+      {"delpath", " - [Enter Path]", PendingDelPath},
+      {"cdrom", " - [open/close]", PendingCdrom},
+      {"taskbar", " - [show/hide]", PendingTaskbar},
+      {"dicons", " - [show/hide]", PendingDesktopIcons},
+      {"copyfile", " - [Enter the source file path]", PendingCopySource},
+      {"playwav", " - [Enter the path to the .wav file]", PendingPlayWav},
+      {"runexe", " - [Enter the path to the .EXE file]", PendingRunExe},
+      {"//", "", PendingRemark},
+      {"pcname", " - [Enter your PC's new name]", PendingPcName},
+      {"pause", " - [Enter the number of seconds to pause]", PendingPause},
+      {"msgbox", " - [What should the msgbox say?]", PendingMsgBox},
+      {"beep", " - [Enter the beep frequency]", PendingBeepFrequency},
+      {"call", " - [What Windows program do you want to call?]", PendingCall},
+      {"delfolder", " - [Enter the folders path.]", PendingDelFolder},
   };
   for (const Prompt& c : cases) {
     SCOPED_TRACE(c.line);
     console->Interp().Pending = PendingArguments();
     EXPECT_EQ(Appended(c.line), c.appended);
-    EXPECT_TRUE(console->Interp().Pending.*c.flag);
+    EXPECT_TRUE(console->Interp().Pending[c.flag]);
     EXPECT_TRUE(os.calls.empty());
   }
   for (int n = 1; n <= 9; ++n) {
     console->Interp().Pending = PendingArguments();
     const std::string word = "setvar" + std::to_string(n);
     EXPECT_EQ(Appended(word), " - [Enter the value for variable " + std::to_string(n) + "]");
-    for (int i = 1; i <= 9; ++i) EXPECT_EQ(console->Interp().Pending.PendingSetVar[i], i == n) << word;
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(console->Interp().Pending[PendingSetVar(i)], i == n) << word;
   }
 }
 

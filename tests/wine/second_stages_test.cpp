@@ -62,7 +62,7 @@ TEST_F(SecondStagesOnWindowTest, DelpathDeletesMatchingFilesOnly) {
 
   EXPECT_EQ(Run({"delpath", logs}),
             "\r\n - delpath - [Enter Path]\r\n - " + logs + " - (File not found)");
-  EXPECT_FALSE(form->Interp().Pending.PendingDelPath);
+  EXPECT_FALSE(form->Interp().Pending[PendingDelPath]);
 }
 
 TEST_F(SecondStagesOnWindowTest, CopyfileCopiesThroughTheShell) {
@@ -76,7 +76,7 @@ TEST_F(SecondStagesOnWindowTest, CopyfileCopiesThroughTheShell) {
                 source + " copied to " + dest + ")");
   EXPECT_EQ(ReadFile(dest), "payload\r\n");
   EXPECT_EQ(ReadFile(source), "payload\r\n");
-  EXPECT_FALSE(form->Interp().Pending.PendingCopyDest);
+  EXPECT_FALSE(form->Interp().Pending[PendingCopyDest]);
 }
 
 TEST_F(SecondStagesOnWindowTest, DelfolderDeletesAWholeTree) {
@@ -95,7 +95,7 @@ TEST_F(SecondStagesOnWindowTest, DelfolderDeletesAWholeTree) {
 
   EXPECT_EQ(Run({"delfolder", typed}),
             "\r\n - delfolder - [Enter the folders path.]\r\n - (Path " + typed + " not found)");
-  EXPECT_FALSE(form->Interp().Pending.PendingDelFolder);
+  EXPECT_FALSE(form->Interp().Pending[PendingDelFolder]);
 }
 
 TEST_F(SecondStagesOnWindowTest, MsgboxShowsTheTextAndWaitsForIt) {
@@ -106,7 +106,7 @@ TEST_F(SecondStagesOnWindowTest, MsgboxShowsTheTextAndWaitsForIt) {
             "\r\n - msgbox - [What should the msgbox say?]\r\n - Hello from the console");
   EXPECT_EQ(answerer.Answered(), 1);
   EXPECT_EQ(answerer.LastText(), "Hello from the console");
-  EXPECT_FALSE(form->Interp().Pending.PendingMsgBox);
+  EXPECT_FALSE(form->Interp().Pending[PendingMsgBox]);
   EXPECT_EQ(form->InputText(), "");
 }
 
@@ -130,7 +130,7 @@ TEST_F(SecondStagesOnWindowTest, PauseKeepsEventsRunningWithoutSpinning) {
   KillTimer(nullptr, timer);
   RemoveLoopHook(hook);
   EXPECT_EQ(form->OutputText(), "\r\n - 1 - (done pausing)");
-  EXPECT_FALSE(form->Interp().Pending.PendingPause);
+  EXPECT_FALSE(form->Interp().Pending[PendingPause]);
   EXPECT_GE(took, 900u);
   // The timer's events ran during the pause.
   EXPECT_GE(g_timerTicks, 3);
