@@ -1,26 +1,14 @@
+// Quorvet's window.
 #include "batcheditor/win32/form1.h"
 
-#include <exception>
-
 #include "batcheditor/win32/quorvet_ids.h"
-#include "platform/runtime_error.h"
-#include "platform/win32/events.h"
 #include "platform/win32/window_kit.h"
-#include "platform/win32/error_barrier.h"
 
 namespace corvane::quorvet {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
-
-// Room for the dropped list of all the batch commands.
-constexpr int kComboListHeight = 200;
-
-constexpr char kText1Property[] = "QuorvetForm1";
-
-HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+using win::Px;
 
 HMENU MakeMenu() {
   HMENU menu = CreateMenu();
@@ -36,115 +24,65 @@ HMENU MakeMenu() {
   return menu;
 }
 
-Form1* FromWindow(HWND hwnd) {
-  return reinterpret_cast<Form1*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-}
-
 }  // namespace
 
 Form1::Form1() {
-  corvane::win::RegisterWindowClass(QUORVET_FORM1_CLASS, &Form1::WindowProc, 0,
-                                    MAKEINTRESOURCEA(IDI_QUORVET));
-
   // A fixed single border with a minimise button and no maximise button.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   RECT rect{0, 0, Px(6990), Px(4980)};
   AdjustWindowRectEx(&rect, style, TRUE, WS_EX_CONTROLPARENT);
-  hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, QUORVET_FORM1_CLASS, kCaption, style, CW_USEDEFAULT,
-                          CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, nullptr,
-                          MakeMenu(), Instance(), this);
-  if (hwnd_ == nullptr) {
-    throw RuntimeError(kErrInvalidCall, kAppTitle, "The window could not be created");
+  HMENU menu = MakeMenu();
+  try {
+    Create({.className = QUORVET_FORM1_CLASS,
+            .title = kCaption,
+            .style = style,
+            .exStyle = WS_EX_CONTROLPARENT,
+            .width = rect.right - rect.left,
+            .height = rect.bottom - rect.top,
+            .menu = menu,
+            .icon = MAKEINTRESOURCEA(IDI_QUORVET)});
+  } catch (...) {
+    DestroyMenu(menu);
+    throw;
   }
-  font_ = corvane::win::CreateSansSerifFont(8.25);
   CreateControls();
-  corvane::win::RegisterDialogWindow(hwnd_);
+  UseDialogKeys();
 }
 
-Form1::~Form1() {
-  if (hwnd_ != nullptr) {
-    corvane::win::UnregisterDialogWindow(hwnd_);
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-  }
-  if (font_ != nullptr) DeleteObject(font_);
-}
+Form1::~Form1() { Unload(); }
 
 void Form1::CreateControls() {
-  struct ControlPlan {
-    HWND* target;
-    const char* cls;
-    DWORD exStyle;
-    DWORD style;
-    int left, top, width, height, id;
-  };
   const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-  // Created in tab order.
-  const ControlPlan plans[] = {
-      {&text1_, "EDIT", WS_EX_CLIENTEDGE,
-       child | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL, 0, 0, 6975, 4695,
-       IDC_QUORVET_TEXT1},
-      {&combo1_, "COMBOBOX", 0, child | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, 4680, 5895,
-       315, IDC_QUORVET_COMBO1},
-      {&check1_, "BUTTON", 0, child | BS_AUTOCHECKBOX, 5880, 4680, 1695, 255, IDC_QUORVET_CHECK1},
-  };
-  for (const ControlPlan& s : plans) {
-    // A combo box's height includes its dropped list.
-    const int height = Px(s.height) + (s.target == &combo1_ ? kComboListHeight : 0);
-    *s.target = CreateWindowExA(s.exStyle, s.cls, "", s.style, Px(s.left), Px(s.top),
-                                Px(s.width), height, hwnd_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(s.id)), Instance(),
-                                nullptr);
-    SendMessageA(*s.target, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  }
+  // Made in tab order.
+  win::MakeControls(Handle(),
+                    {
+                        {&text1_, "EDIT", "", child | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
+                         WS_EX_CLIENTEDGE, 0, 0, 6975, 4695, IDC_QUORVET_TEXT1},
+                        {&combo1_, "COMBOBOX", "", child | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, 0, 4680,
+                         5895, 315, IDC_QUORVET_COMBO1},
+                        {&check1_, "BUTTON", "", child | BS_AUTOCHECKBOX, 0, 5880, 4680, 1695, 255,
+                         IDC_QUORVET_CHECK1},
+                    });
   // The batch text is never cut short.
   SendMessageA(text1_, EM_SETLIMITTEXT, 0, 0);
   SetWindowTextA(combo1_, kComboText);
   SetWindowTextA(check1_, kAutoEnterText);
   SendMessageA(check1_, BM_SETCHECK, BST_CHECKED, 0);
 
-  SetPropA(text1_, kText1Property, reinterpret_cast<HANDLE>(this));
-  text1OldProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(text1_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form1::Text1Proc)));
+  text1Keys_.Attach(text1_, [this](UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    // A multi-line text box in a window with dialog keys closes its parent on
+    // Esc; here that would end the program and lose the text.
+    if ((msg == WM_KEYDOWN && wParam == VK_ESCAPE) || (msg == WM_CHAR && wParam == 0x1B)) return 0;
+    return text1Keys_.CallOriginal(msg, wParam, lParam);
+  });
 }
 
 void Form1::Load() { editor_.LoadBatchCommandList(); }
 
-LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    auto* self = static_cast<Form1*>(create->lpCreateParams);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->hwnd_ = hwnd;
-  }
-  Form1* form = FromWindow(hwnd);
-  if (form == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  return win::Guarded([&] { return form->HandleMessage(msg, wParam, lParam); }, LRESULT{0});
-}
-
-LRESULT CALLBACK Form1::Text1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* form = reinterpret_cast<Form1*>(GetPropA(hwnd, kText1Property));
-  if (form == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  // A multi-line text box in a window with dialog keys closes its parent on
-  // Esc; here that would end the program and lose the text.
-  if ((msg == WM_KEYDOWN && wParam == VK_ESCAPE) || (msg == WM_CHAR && wParam == 0x1B)) return 0;
-  const WNDPROC old = form->text1OldProc_;
-  if (msg == WM_NCDESTROY) {
-    RemovePropA(hwnd, kText1Property);
-    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-  }
-  return CallWindowProcA(old, hwnd, msg, wParam, lParam);
-}
-
 LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_COMMAND:
-      // Nothing may leave a handler through the system's frames.
-      try {
-        OnCommand(LOWORD(wParam), HIWORD(wParam));
-      } catch (const std::exception& error) {
-        ShowMessage(error.what());
-      }
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_SETCURSOR:
       if (busy_) {
@@ -153,18 +91,13 @@ LRESULT Form1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_DESTROY:
-      corvane::win::UnregisterDialogWindow(hwnd_);
       PostQuitMessage(0);
       return 0;
-    case WM_NCDESTROY: {
-      HWND hwnd = hwnd_;
-      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-      hwnd_ = nullptr;
-      return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
   }
-  return DefWindowProcA(hwnd_, msg, wParam, lParam);
+  return DefaultHandling(msg, wParam, lParam);
 }
+
+void Form1::OnUnloaded() { text1_ = combo1_ = check1_ = nullptr; }
 
 void Form1::OnCommand(int id, int code) {
   switch (id) {
@@ -189,13 +122,7 @@ void Form1::OnCommand(int id, int code) {
   }
 }
 
-std::string Form1::Text() {
-  const int length = GetWindowTextLengthA(text1_);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int got = GetWindowTextA(text1_, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(got < 0 ? 0 : got));
-  return text;
-}
+std::string Form1::Text() { return win::WindowText(text1_); }
 
 void Form1::SetText(std::string_view text) {
   const std::string copy(text);
@@ -214,14 +141,8 @@ void Form1::AddCommand(std::string_view entry) {
 }
 
 std::optional<std::string> Form1::SelectedCommand() {
-  const LRESULT index = SendMessageA(combo1_, CB_GETCURSEL, 0, 0);
-  if (index == CB_ERR) return std::nullopt;
-  const LRESULT length = SendMessageA(combo1_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == CB_ERR) return std::nullopt;
-  std::string entry(static_cast<std::size_t>(length) + 1, '\0');
-  const LRESULT got = SendMessageA(combo1_, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                                   reinterpret_cast<LPARAM>(entry.data()));
-  entry.resize(got == CB_ERR ? 0 : static_cast<std::size_t>(got));
+  std::string entry;
+  if (!win::ChosenComboText(combo1_, entry)) return std::nullopt;
   return entry;
 }
 
@@ -230,7 +151,7 @@ bool Form1::AutoEnter() { return SendMessageA(check1_, BM_GETCHECK, 0, 0) == BST
 bool Form1::ShowOpenDialog(const std::string& filter, std::string& fileName) {
   CommonDialog1.Filter = filter;
   CommonDialog1.FileName = fileName;
-  const bool chosen = CommonDialog1.ShowOpen(hwnd_);
+  const bool chosen = CommonDialog1.ShowOpen(Handle());
   fileName = CommonDialog1.FileName;
   return chosen;
 }
@@ -238,14 +159,14 @@ bool Form1::ShowOpenDialog(const std::string& filter, std::string& fileName) {
 bool Form1::ShowSaveDialog(const std::string& filter, std::string& fileName) {
   CommonDialog1.Filter = filter;
   CommonDialog1.FileName = fileName;
-  const bool chosen = CommonDialog1.ShowSave(hwnd_);
+  const bool chosen = CommonDialog1.ShowSave(Handle());
   fileName = CommonDialog1.FileName;
   return chosen;
 }
 
 void Form1::ShowMessage(const std::string& text) {
   // Before the window is shown (the start-up message) it owns no box.
-  HWND owner = hwnd_ != nullptr && IsWindowVisible(hwnd_) ? hwnd_ : nullptr;
+  HWND owner = Handle() != nullptr && IsWindowVisible(Handle()) ? Handle() : nullptr;
   corvane::win::ShowMessageBox(owner, text, kAppTitle, MB_OK);
 }
 
@@ -256,7 +177,8 @@ void Form1::SetBusy(bool busy) {
 }
 
 void Form1::End() {
-  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  // Taken down bound, so that its end also ends the message loop.
+  if (Handle() != nullptr) DestroyWindow(Handle());
 }
 
 }  // namespace corvane::quorvet

@@ -10,18 +10,15 @@
 
 #include "batcheditor/batch_editor.h"
 #include "platform/win32/runtime_win.h"
+#include "platform/win32/window.h"
 
 namespace corvane::quorvet {
 
-class Form1 : public BatchEditorWindow {
+class Form1 : public win::Window, public BatchEditorWindow {
  public:
   // Creates the window with its controls, not yet shown.
   Form1();
   ~Form1() override;
-  Form1(const Form1&) = delete;
-  Form1& operator=(const Form1&) = delete;
-
-  HWND Handle() const { return hwnd_; }
 
   // The start-up message and the command list; then the window may be shown.
   void Load();
@@ -40,18 +37,15 @@ class Form1 : public BatchEditorWindow {
   void End() override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK Text1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnUnloaded() override;
   void OnCommand(int id, int code);
   void CreateControls();
 
-  HWND hwnd_ = nullptr;
   HWND text1_ = nullptr;
   HWND combo1_ = nullptr;
   HWND check1_ = nullptr;
-  HFONT font_ = nullptr;
-  WNDPROC text1OldProc_ = nullptr;
+  win::ControlSubclass text1Keys_;
   bool busy_ = false;
   corvane::win::CommonDialog CommonDialog1;
   BatchEditor editor_{*this};

@@ -1,5 +1,8 @@
-// The console window: input line, output box, buttons, dropdown and digit
-// keys, each feeding a line to the interpreter.
+// The console window (Form1): its controls, the console's view of them, the
+// small windows it opens, and its skin. The parts live in their own files:
+// form1.cpp the window and its controls, form1_input.cpp the input paths,
+// form1_skin.cpp the skin glue, output_box.* and input_line.* the two boxes
+// the console writes.
 #pragma once
 
 #include <windows.h>
@@ -12,10 +15,14 @@
 
 #include "console/console.h"
 #include "console/interpreter.h"
+#include "console/win32/input_line.h"
 #include "console/win32/os_services_win.h"
+#include "console/win32/output_box.h"
 #include "platform/win32/clock_win.h"
 #include "platform/win32/events.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/timer.h"
+#include "platform/win32/window.h"
 #include "skin/skinned_form.h"
 
 namespace corvane::skin {
@@ -34,45 +41,37 @@ class SkinPictures;
 class Splash;
 class frmTip;
 
-class Form1 : public ConsoleHost {
+class Form1 : public Window, public ConsoleHost {
  public:
   // Creates the window with its controls, not yet shown. The program folder
   // is where the console keeps its files (the folder of the program itself
   // unless a test gives another).
   explicit Form1(std::string programFolder = std::string());
   ~Form1() override;
-  Form1(const Form1&) = delete;
-  Form1& operator=(const Form1&) = delete;
 
-  HWND Handle() const { return hwnd_; }
-  HWND Text1() const { return text1_; }
-  HWND Text2() const { return text2_; }
-  HWND OutputScrollBar() const { return outputScroll_; }
+  HWND Text1() const { return input_.Handle(); }
+  HWND Text2() const { return output_.Handle(); }
+  HWND OutputScrollBar() const { return output_.ScrollBar(); }
   HWND Text3() const { return text3_; }
   HWND Label1() const { return label1_; }
   HWND Combo1() const { return combo1_; }
-  HWND Command(int n) const;  // Command1 .. Command6
+  HWND Command(int n) const { return commands_[n - 1]; }  // Command1 .. Command6
   HWND Image(int n) const { return images_[n - 1]; }
 
   Console& console() { return *console_; }
   Interpreter& Interp() { return console_->Interp(); }
   void ExecuteCommand() { console_->Interp().ExecuteCommand(); }
 
+  // The small windows: each loaded when first opened, null until then.
   Form7* ConfigWindow() const { return form7_.get(); }
   Form4* ScriptEditor() const { return form4_.get(); }
-  // Loads the script editor and shows it modeless, or brings it back as it was.
-  void ShowScriptEditor() override;
   Splash* SplashWindow() const { return splash_.get(); }
-  void UnloadSplash();
-
-  // The small windows: each loaded when first opened, null until then.
   frmTip* TipWindow() const { return tipWindow_.get(); }
   Form2* AboutWindow() const { return form2_.get(); }
   Form5* StartupOptionsWindow() const { return form5_.get(); }
   Form6* StartupScriptChooser() const { return form6_.get(); }
   Form3* ScreenCapWindow() const { return form3_.get(); }
-  void ShowAboutWindow() override;
-  void ShowTipOfTheDay() override;
+  void UnloadSplash();
   void ShowOtherHelp();
   // Nothing in the program opens these two; they are kept ready.
   void ShowStartupOptions();
@@ -96,12 +95,6 @@ class Form1 : public ConsoleHost {
   // the 1 ms timer runs it once.
   void PostCommand(const std::string& line);
 
-  // Filled by the windows they open; empty until then.
-  std::function<void()> OnTipsButton;
-  std::function<void()> OnConfigButton;
-  std::function<void()> OnAboutMenu;
-  std::function<void()> OnTipsMenu;
-  std::function<void()> OnOtherHelpMenu;
   // How the program ends; tests replace it, the program ends the process.
   std::function<void()> OnEndProgram;
 
@@ -133,10 +126,13 @@ class Form1 : public ConsoleHost {
   void SetOnTopTimer(bool enabled) override;
   void RaiseAboveForeground() override;
   void EndProgram() override;
-  WindowHandle OwnerWindow() override { return hwnd_; }
+  WindowHandle OwnerWindow() override { return Handle(); }
   void SetBackColor(std::uint32_t colour) override;
   void FormDefMode() override;
   void ShowConfigWindow() override;
+  void ShowScriptEditor() override;
+  void ShowAboutWindow() override;
+  void ShowTipOfTheDay() override;
   std::string ScriptText() override;
   void SetScriptText(std::string_view text) override;
   void SetBusyPointer(bool busy) override;
@@ -152,76 +148,34 @@ class Form1 : public ConsoleHost {
   skin::SkinnedForm Describe() const;
 
   // Bring the controls up to date with what the console wrote to them.
-  void FlushOutput();
-  void FlushInput();
+  void FlushOutput() { output_.Flush(); }
+  void FlushInput() { input_.Flush(); }
   void FlushScript();
   // Whether something the console wrote has not reached its control yet.
   bool HasPendingWork() const;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK Text1Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK Text2Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  void PlaceOutputScroll();
-  void SyncOutputScroll();
-  void ScrollOutput(int request);
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleInputLineMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleOutputBoxMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnUnloaded() override;
   void OnCommand(int id, int code);
   void CreateControls();
   void OnLoop(LoopMoment moment, const MSG* message);
+  // The input line and the script box, brought up to date with the output box.
+  bool BringCompanions(OutputBox::Bring bring);
   void ApplySkinColors(std::int16_t iStyle);
-  void ArmWake();
-  void OnWake();
   HBRUSH TaggedControlBrush(HWND control, HDC dc);
 
-  HWND hwnd_ = nullptr;
-  HWND text1_ = nullptr;
-  HWND text2_ = nullptr;
   HWND text3_ = nullptr;
   HWND label1_ = nullptr;
   HWND combo1_ = nullptr;
   std::array<HWND, 6> commands_{};
   std::array<HWND, 9> images_{};
-  std::array<HBITMAP, 9> digitBitmaps_{};
-  HFONT boxFont_ = nullptr;
-  HFONT controlFont_ = nullptr;
-  HFONT largeFont_ = nullptr;  // the larger layout's bold 18 points
-  HBRUSH backBrush_ = nullptr;  // null: the button face
+  std::array<Bitmap, 9> digitBitmaps_;
+  Brush backBrush_;  // none: the button face
   bool busy_ = false;
-  WNDPROC text1OldProc_ = nullptr;
 
-  // Appends wait here and reach the box together, so that a run of lines
-  // costs one update instead of one per piece.
-  std::string pendingOutput_;
-  ULONGLONG lastFlush_ = 0;
-  ULONGLONG flushEveryMs_ = 100;
-  bool caretAtEnd_ = false;
-  bool flushingOutput_ = false;
-  // Pending work wakes the window through a timer of its own: a line run
-  // from a message sent by another program ends inside GetMessage, which
-  // then goes on waiting, and nothing else would bring the controls up to date.
-  bool wakeArmed_ = false;
-
-  // The output box's own scroll bar, brought up to date with the box when
-  // idle and, while work runs, paced by what an update costs.
-  HWND outputScroll_ = nullptr;
-  WNDPROC text2OldProc_ = nullptr;
-  int outputLineHeight_ = 1;
-  std::array<int, 3> scrollShown_{-1, -1, -1};  // page, lines, first line
-  ULONGLONG lastScrollSync_ = 0;
-  bool scrollStale_ = false;  // the box changed since the bar last followed it
-  ULONGLONG scrollEveryMs_ = 1000;
-
-  // The input line as the console last wrote or read it. The control is
-  // written when the user could see or touch it, and read again only after
-  // it changed on its own (typing, pasting, another program).
-  std::string input_;
-  bool inputFromControl_ = true;
-  bool inputToControl_ = false;
-  bool writingInput_ = false;
-  bool text1Focused_ = false;
+  OutputBox output_;
+  InputLine input_;
 
   // The running script's text. The hidden box gets it only when idle: laying
   // out every line of a long script in a box nobody sees costs the run dearly.
@@ -235,9 +189,6 @@ class Form1 : public ConsoleHost {
   SystemClock clock_;
   WindowsServices os_;
   std::unique_ptr<Console> console_;
-  std::unique_ptr<Form7> form7_;
-  std::unique_ptr<Form4> form4_;
-  std::unique_ptr<Splash> splash_;
 
   std::unique_ptr<SkinPictures> skinPictures_;
   std::shared_ptr<skin::cNeoClass> skinEngine_;
@@ -246,9 +197,13 @@ class Form1 : public ConsoleHost {
     HWND control;
     COLORREF text;
     COLORREF back;
-    HBRUSH brush;
+    Brush brush;
   };
   std::vector<TaggedColours> taggedColours_;
+
+  std::unique_ptr<Form7> form7_;
+  std::unique_ptr<Form4> form4_;
+  std::unique_ptr<Splash> splash_;
   std::unique_ptr<frmTip> tipWindow_;
   std::unique_ptr<Form2> form2_;
   std::unique_ptr<Form5> form5_;

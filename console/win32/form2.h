@@ -3,35 +3,29 @@
 
 #include <windows.h>
 
+#include "platform/win32/window.h"
+
 namespace corvane::win {
 
 class Form1;
 
-class Form2 {
+class Form2 : public Window {
  public:
   // Loads the window (not yet shown).
   explicit Form2(Form1& console);
-  ~Form2();
-  Form2(const Form2&) = delete;
-  Form2& operator=(const Form2&) = delete;
+  ~Form2() override;
 
-  // Null once the window has been closed.
-  HWND Handle() const { return hwnd_; }
   HWND Label(int n) const { return labels_[n - 1]; }  // Label1 .. Label5
 
   void Show();
-  void BringToFront();
   // The window's Load.
   void PlaceAboutBox();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  void Unload();
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnUnloaded() override;
 
-  HWND hwnd_ = nullptr;
   HWND labels_[5] = {};
-  HFONT font_ = nullptr;
-  HFONT titleFont_ = nullptr;
 };
 
 }  // namespace corvane::win

@@ -4,40 +4,35 @@
 
 #include <windows.h>
 
+#include "platform/win32/handles.h"
+#include "platform/win32/window.h"
+
 namespace corvane::win {
 
 class Form1;
 
-class Form3 {
+class Form3 : public Window {
  public:
   // Loads the window (not yet shown).
   explicit Form3(Form1& console);
-  ~Form3();
-  Form3(const Form3&) = delete;
-  Form3& operator=(const Form3&) = delete;
+  ~Form3() override;
 
-  // Null once the window has been unloaded.
-  HWND Handle() const { return hwnd_; }
-  HWND Picture1() const { return picture1_; }
+  HWND Picture1() const { return picture1_.Handle(); }
 
   void Show();
 
   // Picture1 as drawing surface: it keeps what is drawn on it. Sizes in pixels.
   void ClearPicture();
-  HDC PictureDC() const { return memory_; }
+  HDC PictureDC() const { return memory_.Get(); }
   int ScaleWidth() const { return width_; }
   int ScaleHeight() const { return height_; }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  void Unload();
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
-  HWND hwnd_ = nullptr;
-  HWND picture1_ = nullptr;
-  HDC memory_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ oldBitmap_ = nullptr;
+  ChildWindow picture1_;
+  Bitmap bitmap_;
+  OwnedDC memory_;  // holds the bitmap selected: it goes first
   int width_ = 0;
   int height_ = 0;
 };

@@ -5,20 +5,18 @@
 
 #include <string>
 
+#include "platform/win32/window.h"
+
 namespace corvane::win {
 
 class Form1;
 
-class Form5 {
+class Form5 : public Window {
  public:
   // Loads the window (not yet shown): its Load runs here.
   explicit Form5(Form1& console);
-  ~Form5();
-  Form5(const Form5&) = delete;
-  Form5& operator=(const Form5&) = delete;
+  ~Form5() override;
 
-  // Null once the window has been unloaded.
-  HWND Handle() const { return hwnd_; }
   HWND Text1() const { return text1_; }
   HWND Command1() const { return command1_; }  // "..."
   HWND Command2() const { return command2_; }  // "OK"
@@ -35,20 +33,16 @@ class Form5 {
   void SaveStartupScriptPath();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-  void Unload();
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnUnloaded() override;
 
   Form1& console_;
-  HWND hwnd_ = nullptr;
   HWND label1_ = nullptr;
   HWND text1_ = nullptr;
   HWND command1_ = nullptr;
   HWND label2_ = nullptr;
   HWND command2_ = nullptr;
   HWND check1_ = nullptr;
-  HFONT font_ = nullptr;
-  HFONT smallFont_ = nullptr;
 };
 
 }  // namespace corvane::win

@@ -1,21 +1,17 @@
+// The startup-script chooser.
 #include "console/win32/form6.h"
 
 #include <string>
 
 #include "console/win32/form1.h"
 #include "console/win32/form5.h"
-#include "platform/win32/events.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/runtime_win.h"
 #include "platform/win32/window_kit.h"
-#include "platform/win32/error_barrier.h"
 
 namespace corvane::win {
 
 namespace {
-
-constexpr char kClassName[] = "CorvaneStartupScriptChooser";
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
 
 enum ControlId { kDrive1 = 101, kDir1, kFile1, kCommand1 };
 
@@ -28,29 +24,29 @@ std::string CurrentFolder() {
 }  // namespace
 
 Form6::Form6(Form1& console) : console_(console) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  RegisterWindowClass(kClassName, &Form6::WindowProc);
-  font_ = CreateSansSerifFont(8.25);
-
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exStyle = WS_EX_CONTROLPARENT;
   RECT rect{0, 0, Px(4680), Px(3690)};
   AdjustWindowRectEx(&rect, style, FALSE, exStyle);
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
-  hwnd_ = CreateWindowExA(exStyle, kClassName, "Select Startup Script", style,
-                          (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                          (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, console_.Handle(),
-                          nullptr, instance, this);
+  Create({.className = "CorvaneStartupScriptChooser",
+          .title = "Select Startup Script",
+          .style = style,
+          .exStyle = exStyle,
+          .x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+          .y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
+          .width = width,
+          .height = height,
+          .parent = console_.Handle()});
 
-  drive1_ = std::make_unique<DriveList>(hwnd_, kDrive1, 0, 0, Px(1935), Px(315));
-  dir1_ = std::make_unique<FolderList>(hwnd_, kDir1, 0, Px(360), Px(1935), Px(2790));
-  file1_ = std::make_unique<FileList>(hwnd_, kFile1, Px(1920), 0, Px(2775), Px(3210));
-  command1_ = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
-                              Px(3240), Px(4695), Px(495), hwnd_,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCommand1)), instance, nullptr);
-  for (HWND control : {drive1_->Handle(), dir1_->Handle(), file1_->Handle(), command1_}) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  drive1_ = std::make_unique<DriveList>(Handle(), kDrive1, 0, 0, Px(1935), Px(315));
+  dir1_ = std::make_unique<FolderList>(Handle(), kDir1, 0, Px(360), Px(1935), Px(2790));
+  file1_ = std::make_unique<FileList>(Handle(), kFile1, Px(1920), 0, Px(2775), Px(3210));
+  MakeControls(Handle(), {{&command1_, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
+                           0, 3240, 4695, 495, kCommand1}});
+  for (HWND control : {drive1_->Handle(), dir1_->Handle(), file1_->Handle()}) {
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(ProgramFonts().sansSerif825), FALSE);
   }
 
   // All three start at the current folder; no Change is raised for that.
@@ -61,17 +57,12 @@ Form6::Form6(Form1& console) : console_(console) {
   drive1_->OnChange = [this] { SyncFolderListToDrive(); };
   dir1_->OnChange = [this] { SyncFileListToFolder(); };
   file1_->OnClick = [this] { PickStartupScriptFile(); };
-  RegisterDialogWindow(hwnd_);
+  UseDialogKeys();
 }
 
-Form6::~Form6() {
-  Unload();
-  if (font_ != nullptr) DeleteObject(font_);
-}
+Form6::~Form6() { Unload(); }
 
-void Form6::Show() {
-  BringWindowForward(hwnd_);
-}
+void Form6::Show() { BringToFront(); }
 
 void Form6::SyncFolderListToDrive() {
   if (dir1_->SetPath(drive1_->Drive())) return;
@@ -79,7 +70,7 @@ void Form6::SyncFolderListToDrive() {
   // the lists are.
   const std::string drive = drive1_->Drive();
   drive1_->ShowDriveOf(dir1_->Path());
-  ShowMessageBox(hwnd_, "Device unavailable: " + drive, "Corvane");
+  ShowMessageBox(Handle(), "Device unavailable: " + drive, "Corvane");
 }
 
 void Form6::SyncFileListToFolder() { file1_->SetPath(dir1_->Path()); }
@@ -91,20 +82,10 @@ void Form6::PickStartupScriptFile() {
 
 void Form6::AcceptStartupScript() {
   PickStartupScriptFile();
-  if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
+  if (Handle() != nullptr) ShowWindow(Handle(), SW_HIDE);
 }
 
-void Form6::Unload() {
-  UnloadWindow(hwnd_);
-  command1_ = nullptr;
-}
-
-LRESULT CALLBACK Form6::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Form6* self = WindowOwner<Form6>(hwnd, msg, lParam);
-  if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
-  return Guarded([&] { return self->HandleMessage(msg, wParam, lParam); }, LRESULT{0});
-}
+void Form6::OnUnloaded() { command1_ = nullptr; }
 
 LRESULT Form6::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -134,7 +115,7 @@ LRESULT Form6::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, msg, wParam, lParam);
+  return DefaultHandling(msg, wParam, lParam);
 }
 
 }  // namespace corvane::win

@@ -7,21 +7,18 @@
 #include <memory>
 
 #include "platform/win32/file_lists.h"
+#include "platform/win32/window.h"
 
 namespace corvane::win {
 
 class Form1;
 
-class Form6 {
+class Form6 : public Window {
  public:
   // Loads the window (not yet shown), the lists at the current folder.
   explicit Form6(Form1& console);
-  ~Form6();
-  Form6(const Form6&) = delete;
-  Form6& operator=(const Form6&) = delete;
+  ~Form6() override;
 
-  // Null once the window has been unloaded.
-  HWND Handle() const { return hwnd_; }
   DriveList& Drive1() { return *drive1_; }
   FolderList& Dir1() { return *dir1_; }
   FileList& File1() { return *file1_; }
@@ -39,17 +36,14 @@ class Form6 {
   void AcceptStartupScript();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-  void Unload();
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnUnloaded() override;
 
   Form1& console_;
-  HWND hwnd_ = nullptr;
   std::unique_ptr<DriveList> drive1_;
   std::unique_ptr<FolderList> dir1_;
   std::unique_ptr<FileList> file1_;
   HWND command1_ = nullptr;
-  HFONT font_ = nullptr;
 };
 
 }  // namespace corvane::win

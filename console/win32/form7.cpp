@@ -1,3 +1,4 @@
+// The configuration window.
 #include "console/win32/form7.h"
 
 #include <commctrl.h>
@@ -7,18 +8,12 @@
 #include "console/settings.h"
 #include "console/win32/form1.h"
 #include "platform/textfile.h"
-#include "platform/win32/events.h"
 #include "platform/win32/runtime_win.h"
 #include "platform/win32/window_kit.h"
-#include "platform/win32/error_barrier.h"
 
 namespace corvane::win {
 
 namespace {
-
-constexpr char kClassName[] = "CorvaneConfigWindow";
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
 
 enum ControlId {
   kCheck1 = 101,
@@ -34,57 +29,45 @@ enum ControlId {
 }  // namespace
 
 Form7::Form7(Form1& console) : console_(console) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
-  RegisterWindowClass(kClassName, &Form7::WindowProc);
 
   // A fixed tool window: a small caption with its close box alone.
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
   RECT rect{0, 0, Px(2985), Px(3240)};
   AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-  hwnd_ = CreateWindowExA(exStyle, kClassName, "Corvane Config", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                          rect.right - rect.left, rect.bottom - rect.top, console_.Handle(), nullptr,
-                          instance, this);
-  KeepAboveOwner(hwnd_);
+  Create({.className = "CorvaneConfigWindow",
+          .title = "Corvane Config",
+          .style = style,
+          .exStyle = exStyle,
+          .width = rect.right - rect.left,
+          .height = rect.bottom - rect.top,
+          .parent = console_.Handle()});
+  KeepAboveOwner(Handle());
 
-  font_ = CreateSansSerifFont(8.25);
-
-  struct ControlPlan {
-    HWND* target;
-    const char* cls;
-    const char* text;
-    DWORD style;
-    int left, top, width, height, id;
-  };
   const DWORD child = WS_CHILD | WS_VISIBLE;
   const DWORD check = child | WS_TABSTOP | BS_3STATE | BS_MULTILINE;
-  const ControlPlan plans[] = {
-      {&checks_[2], "BUTTON", "Run corvane when your computer starts up?", check, 120, 120, 2655, 495,
-       kCheck3},
-      {&checks_[3], "BUTTON", "Keep Corvane on top?", WS_CHILD | BS_3STATE | BS_MULTILINE, 2160, 120,
-       2775, 615, kCheck4},
-      {&checks_[0], "BUTTON", "Run \"corvanestartup\" ExtCommand on Corvane start?", check, 120, 600,
-       2655, 735, kCheck1},
-      {&checks_[1], "BUTTON", "Enable Window Transparency? (Reccommended for Windows 2000 only)", check,
-       120, 1320, 2775, 615, kCheck2},
-      {&label1_, "STATIC", "Corvane Window Transparency", child | SS_CENTER, 240, 2160, 2535, 255,
-       kLabel1},
-      {&slider1_, TRACKBAR_CLASSA, "", child | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, 120, 2400, 2775,
-       255, kSlider1},
-      {&command1_, "BUTTON", "Save and Apply Settings", child | WS_TABSTOP | BS_PUSHBUTTON, 0, 2880,
-       3015, 375, kCommand1},
-      {&text3_, "EDIT", "", WS_CHILD | ES_MULTILINE, 1680, 2040, 855, 285, kText3},
-  };
-  for (const ControlPlan& s : plans) {
-    *s.target = CreateWindowExA(0, s.cls, s.text, s.style, Px(s.left), Px(s.top), Px(s.width),
-                                Px(s.height), hwnd_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(s.id)), instance, nullptr);
-    SendMessageA(*s.target, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  }
+  MakeControls(Handle(),
+               {
+                   {&checks_[2], "BUTTON", "Run corvane when your computer starts up?", check, 0, 120, 120, 2655,
+                    495, kCheck3},
+                   {&checks_[3], "BUTTON", "Keep Corvane on top?", WS_CHILD | BS_3STATE | BS_MULTILINE, 0, 2160,
+                    120, 2775, 615, kCheck4},
+                   {&checks_[0], "BUTTON", "Run \"corvanestartup\" ExtCommand on Corvane start?", check, 0, 120,
+                    600, 2655, 735, kCheck1},
+                   {&checks_[1], "BUTTON", "Enable Window Transparency? (Reccommended for Windows 2000 only)",
+                    check, 0, 120, 1320, 2775, 615, kCheck2},
+                   {&label1_, "STATIC", "Corvane Window Transparency", child | SS_CENTER, 0, 240, 2160, 2535,
+                    255, kLabel1},
+                   {&slider1_, TRACKBAR_CLASSA, "", child | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, 0, 120, 2400,
+                    2775, 255, kSlider1},
+                   {&command1_, "BUTTON", "Save and Apply Settings", child | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
+                    2880, 3015, 375, kCommand1},
+                   {&text3_, "EDIT", "", WS_CHILD | ES_MULTILINE, 0, 1680, 2040, 855, 285, kText3},
+               });
   SendMessageA(slider1_, TBM_SETRANGE, TRUE, MAKELPARAM(0, 255));
-  RegisterDialogWindow(hwnd_);
+  UseDialogKeys();
 }
 
 Form7::~Form7() { Unload(); }
@@ -92,25 +75,21 @@ Form7::~Form7() { Unload(); }
 HWND Form7::Check(int n) const { return checks_[n - 1]; }
 
 void Form7::Show() {
-  if (hwnd_ == nullptr) return;
+  if (Handle() == nullptr) return;
   LoadSettingsDialog();
   // Over the middle of the console, on the screen.
   RECT console{}, own{};
   GetWindowRect(console_.Handle(), &console);
-  GetWindowRect(hwnd_, &own);
+  GetWindowRect(Handle(), &own);
   const int width = own.right - own.left;
   const int height = own.bottom - own.top;
   int left = (console.left + console.right) / 2 - width / 2;
   int top = (console.top + console.bottom) / 2 - height / 2;
   left = std::max(0, std::min(left, GetSystemMetrics(SM_CXSCREEN) - width));
   top = std::max(0, std::min(top, GetSystemMetrics(SM_CYSCREEN) - height));
-  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  SetForegroundWindow(hwnd_);
-}
-
-void Form7::BringToFront() {
-  BringWindowForward(hwnd_);
+  SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(Handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(Handle());
 }
 
 int Form7::CheckValue(int n) const {
@@ -155,7 +134,7 @@ void Form7::SaveAndApplySettings() {
 
   if (check2 == 1) TranslucentForm(console_.Handle(), static_cast<BYTE>(slider));
 
-  ShowMessageBox(hwnd_, "You will have to restart Corvane for some settings to take effect.", "Corvane");
+  ShowMessageBox(Handle(), "You will have to restart Corvane for some settings to take effect.", "Corvane");
 
   const std::string path = console_.console().ConfigPath();
   try {
@@ -164,24 +143,14 @@ void Form7::SaveAndApplySettings() {
     file.Close();
   } catch (const std::exception&) {
     // Saying nothing would pass a lost setting off as saved.
-    ShowMessageBox(hwnd_, "The settings could not be saved to " + path + ".", "Corvane");
+    ShowMessageBox(Handle(), "The settings could not be saved to " + path + ".", "Corvane");
   }
   Unload();
 }
 
-void Form7::Unload() {
-  UnloadWindow(hwnd_);
-  if (font_ != nullptr) {
-    DeleteObject(font_);
-    font_ = nullptr;
-  }
-}
-
-LRESULT CALLBACK Form7::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Form7* self = WindowOwner<Form7>(hwnd, msg, lParam);
-  if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
-  return Guarded([&] { return self->HandleMessage(msg, wParam, lParam); }, LRESULT{0});
+void Form7::OnUnloaded() {
+  for (HWND& check : checks_) check = nullptr;
+  label1_ = slider1_ = command1_ = text3_ = nullptr;
 }
 
 LRESULT Form7::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -208,7 +177,7 @@ LRESULT Form7::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, msg, wParam, lParam);
+  return DefaultHandling(msg, wParam, lParam);
 }
 
 }  // namespace corvane::win

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/runtime_error.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/runtime_win.h"
 
 namespace corvane::win {
@@ -136,15 +137,10 @@ bool DeleteTree(const std::string& folder) {
     DWORD attributes;
   };
   std::vector<Entry> entries;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name != "." && name != "..") entries.push_back({name, found.dwFileAttributes});
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
+  ForEachFolderEntry(folder + "\\*", [&entries](const WIN32_FIND_DATAA& entry) {
+    entries.push_back({entry.cFileName, entry.dwFileAttributes});
+    return true;
+  });
 
   bool complete = true;
   for (const Entry& entry : entries) {
@@ -178,16 +174,13 @@ class DefaultPrinter {
     if (request.hDevMode) GlobalFree(request.hDevMode);
     if (request.hDevNames) GlobalFree(request.hDevNames);
     if (!found || !request.hDC) ThrowPrinterError();
-    dc_ = request.hDC;
+    dc_ = OwnedDC(request.hDC);
   }
-  ~DefaultPrinter() { DeleteDC(dc_); }
-  DefaultPrinter(const DefaultPrinter&) = delete;
-  DefaultPrinter& operator=(const DefaultPrinter&) = delete;
 
-  HDC Dc() const { return dc_; }
+  HDC Dc() const { return dc_.Get(); }
 
  private:
-  HDC dc_ = nullptr;
+  OwnedDC dc_;
 };
 
 }  // namespace
@@ -339,13 +332,13 @@ void WindowsServices::PrintText(const std::string& text) {
   bool printed = StartPage(dc) > 0;
   if (printed) {
     const int height = -MulDiv(10, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, "arial");
-    HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
-    printed = TextOutA(dc, 0, 0, text.data(), static_cast<int>(text.size())) != 0;
-    if (previous) SelectObject(dc, previous);
-    if (font) DeleteObject(font);
+    const Font font(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_DONTCARE, "arial"));
+    {
+      const SelectedObject selected(dc, font.Get());
+      printed = TextOutA(dc, 0, 0, text.data(), static_cast<int>(text.size())) != 0;
+    }
     printed = EndPage(dc) > 0 && printed;
   }
   if (!printed) {
@@ -433,10 +426,8 @@ bool WindowsServices::ArrangeDesktopIcons() {
 void WindowsServices::PaintDesktopOn(WindowHandle window) {
   // No window would mean the whole screen.
   if (!window) return;
-  HDC dc = GetDC(ToHwnd(window));
-  if (!dc) return;
-  PaintDesktop(dc);
-  ReleaseDC(ToHwnd(window), dc);
+  const WindowDC dc(ToHwnd(window));
+  if (dc.Get() != nullptr) PaintDesktop(dc.Get());
 }
 
 // ------------------------------------------------------------------- dialogs

@@ -35,14 +35,13 @@ SkinPictures::SkinPictures(HMODULE module) {
   if (strip != nullptr) {
     const int count = ImageList_GetImageCount(strip);
     for (int i = 0; i < count; ++i) {
-      if (HICON icon = ImageList_GetIcon(strip, i, ILD_NORMAL)) imlList.icons.push_back(icon);
+      if (HICON icon = ImageList_GetIcon(strip, i, ILD_NORMAL)) {
+        icons_.emplace_back(icon);
+        imlList.icons.push_back(icon);
+      }
     }
     ImageList_Destroy(strip);
   }
-}
-
-SkinPictures::~SkinPictures() {
-  for (HICON icon : imlList.icons) DestroyIcon(icon);
 }
 
 std::optional<skin::Picture> EnginePicture(const PictureObject& picture) {

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/picture_object.h"
 #include "skin/neoclass.h"
 #include "skin/picture.h"
@@ -29,13 +31,15 @@ class SkinPictures {
  public:
   // From the program's resources; a picture that cannot be loaded stays empty.
   explicit SkinPictures(HMODULE module);
-  ~SkinPictures();
   SkinPictures(const SkinPictures&) = delete;
   SkinPictures& operator=(const SkinPictures&) = delete;
 
   std::array<PictureObject, 6> picBar, picFrame, picMin, picMax, picRst, picCls;
   PictureObject picButtons0;  // the command-button picture
-  skin::ImageList imlList;    // six 16 x 16 icons, owned here
+  skin::ImageList imlList;    // six 16 x 16 icons, owned below
+
+ private:
+  std::vector<Icon> icons_;
 };
 
 // The engine's picture for a loaded picture object; none for an empty one.

@@ -1,3 +1,4 @@
+// The splash window.
 #include "console/win32/splash.h"
 
 #include "console/win32/form1.h"
@@ -6,28 +7,22 @@
 
 namespace corvane::win {
 
-namespace {
-
-constexpr char kClassName[] = "CorvaneSplash";
-constexpr int kTwipsPerPixel = 15;
-
-}  // namespace
-
-Splash::Splash(Form1& console) : console_(console) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  RegisterWindowClass(kClassName, &Splash::WindowProc);
-  picture_ = static_cast<HBITMAP>(
-      LoadImageA(instance, MAKEINTRESOURCEA(IDB_SPLASH), IMAGE_BITMAP, 0, 0, 0));
-
+Splash::Splash(Form1& console)
+    : console_(console),
+      picture_(static_cast<HBITMAP>(
+          LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_SPLASH), IMAGE_BITMAP, 0, 0, 0))) {
   const DWORD style = WS_POPUP | WS_BORDER;
-  RECT rect{0, 0, 6000 / kTwipsPerPixel, 1485 / kTwipsPerPixel};
+  RECT rect{0, 0, Px(6000), Px(1485)};
   AdjustWindowRectEx(&rect, style, FALSE, WS_EX_TOOLWINDOW);
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
-  hwnd_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClassName, "", style,
-                          (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                          (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr,
-                          nullptr, instance, this);
+  Create({.className = "CorvaneSplash",
+          .style = style,
+          .exStyle = WS_EX_TOOLWINDOW,
+          .x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+          .y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
+          .width = width,
+          .height = height});
   Timer1.OnTimer = [this] { EndSplash(); };
   // Counting from the moment the window loads.
   Timer1.SetEnabled(true);
@@ -35,18 +30,14 @@ Splash::Splash(Form1& console) : console_(console) {
 
 Splash::~Splash() {
   Timer1.SetEnabled(false);
-  if (hwnd_ != nullptr) {
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-  }
-  if (picture_ != nullptr) DeleteObject(picture_);
+  Unload();
 }
 
 void Splash::Show() {
-  if (hwnd_ == nullptr) return;
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  if (Handle() == nullptr) return;
+  ShowWindow(Handle(), SW_SHOWNORMAL);
   // Painted at once: the console is busy starting until it returns.
-  UpdateWindow(hwnd_);
+  UpdateWindow(Handle());
 }
 
 void Splash::EndSplash() {
@@ -55,24 +46,19 @@ void Splash::EndSplash() {
   console_.UnloadSplash();
 }
 
-LRESULT CALLBACK Splash::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = WindowOwner<Splash>(hwnd, msg, lParam);
-  if (self != nullptr && msg == WM_PAINT) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
-    if (self->picture_ != nullptr) {
-      HDC memory = CreateCompatibleDC(dc);
-      HGDIOBJ old = SelectObject(memory, self->picture_);
-      BITMAP info{};
-      GetObjectA(self->picture_, sizeof info, &info);
-      BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-      SelectObject(memory, old);
-      DeleteDC(memory);
-    }
-    EndPaint(hwnd, &paint);
-    return 0;
+LRESULT Splash::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_PAINT) return DefaultHandling(msg, wParam, lParam);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(Handle(), &paint);
+  if (picture_) {
+    const OwnedDC memory = OwnedDC::CompatibleWith(dc);
+    const SelectedObject selected(memory.Get(), picture_.Get());
+    BITMAP info{};
+    GetObjectA(picture_.Get(), sizeof info, &info);
+    BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, SRCCOPY);
   }
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+  EndPaint(Handle(), &paint);
+  return 0;
 }
 
 }  // namespace corvane::win

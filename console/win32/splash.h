@@ -4,20 +4,19 @@
 
 #include <windows.h>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/timer.h"
+#include "platform/win32/window.h"
 
 namespace corvane::win {
 
 class Form1;
 
-class Splash {
+class Splash : public Window {
  public:
   explicit Splash(Form1& console);
-  ~Splash();
-  Splash(const Splash&) = delete;
-  Splash& operator=(const Splash&) = delete;
+  ~Splash() override;
 
-  HWND Handle() const { return hwnd_; }
   void Show();
   // The timer's tick: the console shows, the splash goes.
   void EndSplash();
@@ -25,11 +24,10 @@ class Splash {
   Timer Timer1{1100};
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   Form1& console_;
-  HWND hwnd_ = nullptr;
-  HBITMAP picture_ = nullptr;
+  Bitmap picture_;
 };
 
 }  // namespace corvane::win

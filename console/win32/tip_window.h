@@ -7,28 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/handles.h"
+#include "platform/win32/window.h"
+
 namespace corvane::win {
 
 class Form1;
 
-class frmTip {
+class frmTip : public Window {
  public:
   // Loads the window (not yet shown): its Load runs here.
   explicit frmTip(Form1& console);
-  ~frmTip();
-  frmTip(const frmTip&) = delete;
-  frmTip& operator=(const frmTip&) = delete;
+  ~frmTip() override;
 
-  // Null once the window has been unloaded.
-  HWND Handle() const { return hwnd_; }
-  HWND Picture1() const { return picture1_; }
+  HWND Picture1() const { return picture1_.Handle(); }
   HWND Label1() const { return label1_; }
   HWND lblTipText() const { return lblTipText_; }
   HWND cmdOK() const { return cmdOK_; }
   HWND cmdNextTip() const { return cmdNextTip_; }
 
   void Show();
-  void BringToFront();
 
   // Appends every line of the file to TipList and shows one of them. False
   // when the path is empty or names no file that can be read.
@@ -43,21 +41,19 @@ class frmTip {
   std::int32_t CurrentTip = 0;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnUnloaded() override;
+  std::optional<LRESULT> HandlePictureMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void OpenTipWindow();
   void ShowRandomTip();
 
   Form1& console_;
-  HWND hwnd_ = nullptr;
-  HWND picture1_ = nullptr;
+  Brush white_;
+  ChildWindow picture1_;
   HWND label1_ = nullptr;
   HWND lblTipText_ = nullptr;
   HWND cmdOK_ = nullptr;
   HWND cmdNextTip_ = nullptr;
-  HFONT font_ = nullptr;
-  HBRUSH white_ = nullptr;
 };
 
 }  // namespace corvane::win

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/runtime_win.h"
 
 namespace corvane::win {
@@ -42,17 +43,13 @@ std::vector<std::string> SubFolders(const std::string& folder) {
   std::string query = folder;
   if (query.back() != '\\') query += '\\';
   query += '*';
-  WIN32_FIND_DATAA found{};
-  HANDLE find = FindFirstFileA(query.c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) continue;
-    if (found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
-    names.push_back(name);
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
+  ForEachFolderEntry(query, [&names](const WIN32_FIND_DATAA& entry) {
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+        (entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0) {
+      names.emplace_back(entry.cFileName);
+    }
+    return true;
+  });
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) < 0; });
   return names;

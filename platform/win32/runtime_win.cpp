@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "platform/runtime_error.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/runtime_win_detail.h"
-#include "platform/win32/error_barrier.h"
+#include "platform/win32/window.h"
+#include "platform/win32/window_kit.h"
 
 namespace corvane::win {
 
@@ -34,23 +36,13 @@ constexpr const char* kErrorSource = "Corvane";
 constexpr DWORD kNotNormal = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
 
-// Basic info skips the short names and the large fetch reads the folder in
-// big chunks: listing runs often, so both matter.
-HANDLE FindFirst(const std::string& query, WIN32_FIND_DATAA& found) {
-  return FindFirstFileExA(query.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
-                          FIND_FIRST_EX_LARGE_FETCH);
-}
-
 // The normal files matching a query, names only.
 std::vector<std::string> FindNormalFiles(const std::string& query) {
   std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirst(query, found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    if ((found.dwFileAttributes & kNotNormal) == 0) names.emplace_back(found.cFileName);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  ForEachFolderEntry(query, [&names](const WIN32_FIND_DATAA& entry) {
+    if ((entry.dwFileAttributes & kNotNormal) == 0) names.emplace_back(entry.cFileName);
+    return true;
+  });
   return names;
 }
 
@@ -205,13 +197,6 @@ class DialogTemplate {
   std::vector<WORD> words_;
 };
 
-struct InputBoxState {
-  HWND owner;
-  const std::string& prompt;
-  const std::string& title;
-  std::string text;
-};
-
 // Over the owner's top-level window when it is on screen, else the middle of
 // the work area; never partly off the work area.
 void CenterDialog(HWND dialog, HWND owner) {
@@ -236,44 +221,49 @@ void CenterDialog(HWND dialog, HWND owner) {
   SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-INT_PTR InputBoxMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG: {
-      SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      const auto* state = reinterpret_cast<const InputBoxState*>(lParam);
-      SetWindowTextA(dialog, state->title.c_str());
-      SetDlgItemTextA(dialog, kPromptId, state->prompt.c_str());
-      HWND edit = GetDlgItem(dialog, kEditId);
-      SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);  // the largest the control allows
-      SetWindowTextA(edit, state->text.c_str());
-      CenterDialog(dialog, state->owner);
-      SetFocus(edit);
-      SendMessageA(edit, EM_SETSEL, 0, -1);
-      return FALSE;  // focus set here
-    }
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
-        auto* state = reinterpret_cast<InputBoxState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-        HWND edit = GetDlgItem(dialog, kEditId);
-        std::string text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-        text.resize(static_cast<std::size_t>(
-            GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
-        state->text = std::move(text);
-        EndDialog(dialog, IDOK);
-        return TRUE;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      }
-      break;
-  }
-  return FALSE;
-}
+// The input box: a prompt, an edit line, OK and Cancel.
+class InputBoxDialog : public Window {
+ public:
+  InputBoxDialog(HWND owner, const std::string& prompt, const std::string& title, std::string text)
+      : owner_(owner), prompt_(prompt), title_(title), text_(std::move(text)) {}
 
-INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Guarded([&] { return InputBoxMessage(dialog, message, wParam, lParam); }, INT_PTR{FALSE});
-}
+  // The typed text, or an empty text when cancelled or closed.
+  std::string Run(LPCDLGTEMPLATEA layout) { return RunModalDialog(owner_, layout) == IDOK ? text_ : std::string(); }
+
+ private:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_INITDIALOG: {
+        SetWindowTextA(Handle(), title_.c_str());
+        SetDlgItemTextA(Handle(), kPromptId, prompt_.c_str());
+        HWND edit = GetDlgItem(Handle(), kEditId);
+        SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);  // the largest the control allows
+        SetWindowTextA(edit, text_.c_str());
+        CenterDialog(Handle(), owner_);
+        SetFocus(edit);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        return FALSE;  // focus set here
+      }
+      case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+          text_ = WindowText(GetDlgItem(Handle(), kEditId));
+          EndDialog(Handle(), IDOK);
+          return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+          EndDialog(Handle(), IDCANCEL);
+          return TRUE;
+        }
+        break;
+    }
+    return DefaultHandling(message, wParam, lParam);
+  }
+
+  HWND owner_;
+  const std::string& prompt_;
+  const std::string& title_;
+  std::string text_;
+};
 
 }  // namespace
 
@@ -288,11 +278,8 @@ std::string InputBox(HWND owner, const std::string& prompt, const std::string& t
   layout.AddItem(BS_DEFPUSHBUTTON | WS_TABSTOP, 190, 7, 53, 14, IDOK, kButtonAtom, L"OK");
   layout.AddItem(BS_PUSHBUTTON | WS_TABSTOP, 190, 25, 53, 14, IDCANCEL, kButtonAtom, L"Cancel");
 
-  InputBoxState state{owner, prompt, title, defaultText};
-  const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), layout.Get(), owner,
-                                                 InputBoxProc, reinterpret_cast<LPARAM>(&state));
   // A dialog that could not be shown answers like a cancelled one.
-  return result == IDOK ? state.text : std::string();
+  return InputBoxDialog(owner, prompt, title, defaultText).Run(layout.Get());
 }
 
 // ------------------------------------------------------------- file dialogs

@@ -1,42 +1,51 @@
-// What every window of ours needs to be made: its class and its font.
+// What every window of ours needs: twips turned into pixels, its controls
+// made from a table, a window's text, and a place in front of the others.
 #pragma once
 
 #include <windows.h>
 
+#include <initializer_list>
+#include <string>
+
 namespace corvane::win {
 
-// Registers a window class of this program once; later calls for the same
-// name do nothing. The background is the button face. The icon, when there
-// is one, is an icon resource of the program file (MAKEINTRESOURCEA of its
-// number) or else a stock icon of the system (IDI_APPLICATION), taken at
-// both the large and the small icon size.
-void RegisterWindowClass(const char* name, WNDPROC proc, UINT style = 0, const char* icon = nullptr);
+// The windows' geometry is given in twips (1/1440 inch), 15 to a pixel on
+// the screens the program was drawn for.
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
 
-// "MS Sans Serif" at a size in points, as the program's windows use it.
-HFONT CreateSansSerifFont(double points, bool bold = false);
+// One control of a window: its class, text and style, its place and size in
+// twips, and its id. A combo box's height is that of its edit part: its
+// dropped list comes on top.
+struct ControlSpec {
+  HWND* target;  // where its handle goes
+  const char* cls;
+  const char* text;
+  DWORD style;
+  DWORD exStyle;
+  int left, top, width, height;
+  int id;
+  HFONT font = nullptr;  // the program's 8.25-point font when none is given
+};
 
-// Takes a window of ours down and forgets its handle: it leaves the message
-// loop's list of dialog windows and its object before it goes, so that no
-// message of its end reaches an object half taken apart.
-void UnloadWindow(HWND& hwnd);
+// Makes the controls in the order given, which is their tab order.
+void MakeControls(HWND parent, std::initializer_list<ControlSpec> controls);
 
-// Shows a window of ours again, restored, above the others and active.
-void BringWindowForward(HWND hwnd);
+// The text of a window or control.
+std::string WindowText(HWND hwnd);
+
+// The messages another program (a screen reader, an automation tool) reads
+// an edit control's text with: a control whose text waits to be written must
+// be up to date before it answers them.
+bool IsTextReadMessage(UINT msg);
+
+// The text of the entry chosen in a combo box or list box's combo; false when
+// none is chosen.
+bool ChosenComboText(HWND combo, std::string& text);
 
 // Keeps a window of ours above the window that owns it each time the focus
 // goes into the owner, as Windows keeps a program's tool windows above it.
 // Under Wine the owner taking the focus is raised alone and covers them.
 void KeepAboveOwner(HWND hwnd);
-
-// The object a window of ours belongs to. Windows are made with their object
-// as the creation parameter; it is kept in the window's user data.
-template <class Owner>
-Owner* WindowOwner(HWND hwnd, UINT msg, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  return reinterpret_cast<Owner*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-}
 
 }  // namespace corvane::win

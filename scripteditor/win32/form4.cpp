@@ -1,3 +1,4 @@
+// The script editor window.
 #include "scripteditor/win32/form4.h"
 
 #include <algorithm>
@@ -7,19 +8,14 @@
 #include "console/scripts.h"
 #include "console/win32/form1.h"
 #include "platform/runtime_error.h"
-#include "platform/win32/events.h"
 #include "platform/win32/window_kit.h"
 #include "scripteditor/script_editor.h"
-#include "platform/win32/error_barrier.h"
 
 namespace corvane::win {
 
 namespace {
 
-constexpr char kClassName[] = "CorvaneScriptEditor";
 constexpr char kTitle[] = "Corvane";
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
 
 // The text box is kept at the window's outer size less these (twips).
 constexpr int kTextWidthMargin = 925;
@@ -35,22 +31,9 @@ enum ControlId {
   kCombo3,
 };
 
-// The height a combo box is created with includes its dropped list.
-constexpr int kDroppedListPx = 200;
-
-std::string WindowText(HWND hwnd) {
-  const int length = GetWindowTextLengthA(hwnd);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int got = GetWindowTextA(hwnd, text.data(), length + 1);
-  text.resize(static_cast<size_t>(got < 0 ? 0 : got));
-  return text;
-}
-
 }  // namespace
 
 Form4::Form4(Form1& console) : console_(console) {
-  RegisterWindowClass(kClassName, &Form4::WindowProc, 0, IDI_APPLICATION);
-
   HMENU menu = CreateMenu();
   HMENU file = CreatePopupMenu();
   AppendMenuA(file, MF_STRING, kMenuNew, "&New");
@@ -70,17 +53,23 @@ Form4::Form4(Form1& console) : console_(console) {
   AdjustWindowRectEx(&rect, style, TRUE, exStyle);
   // Owned by the console, so the console taking the focus back after the
   // word does not bury the editor.
-  hwnd_ = CreateWindowExA(exStyle, kClassName, kScriptEditorCaption, style, CW_USEDEFAULT,
-                          CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top,
-                          console_.Handle(), menu, GetModuleHandleA(nullptr), this);
-  if (hwnd_ == nullptr) {
+  try {
+    Create({.className = "CorvaneScriptEditor",
+            .title = kScriptEditorCaption,
+            .style = style,
+            .exStyle = exStyle,
+            .width = rect.right - rect.left,
+            .height = rect.bottom - rect.top,
+            .parent = console_.Handle(),
+            .menu = menu,
+            .icon = IDI_APPLICATION});
+  } catch (...) {
     DestroyMenu(menu);
-    throw RuntimeError(kErrInvalidCall, kTitle, "The script editor window could not be created");
+    throw;
   }
-  KeepAboveOwner(hwnd_);
-  font_ = CreateSansSerifFont(8.25);
+  KeepAboveOwner(Handle());
   CreateControls();
-  RegisterDialogWindow(hwnd_);
+  UseDialogKeys();
 
   LoadScripterLists();
   Timer1.OnTimer = [this] { FitScriptTextToWindow(); };
@@ -90,37 +79,22 @@ Form4::Form4(Form1& console) : console_(console) {
 Form4::~Form4() { Unload(); }
 
 void Form4::CreateControls() {
-  struct ControlPlan {
-    HWND* target;
-    const char* cls;
-    const char* text;
-    DWORD style;
-    int left, top, width, height, id;
-  };
   const DWORD child = WS_CHILD | WS_VISIBLE;
   const DWORD combo = child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
-  // Created in tab order: the text box comes first.
-  const ControlPlan plans[] = {
-      {&text1_, "EDIT", "",
-       child | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
-           ES_AUTOVSCROLL | ES_WANTRETURN,
-       840, 0, 5295, 3855, kText1},
-      {&labels_[0], "STATIC", "Single Commands:", child | SS_LEFT, 0, 0, 855, 375, kLabel1},
-      {&combos_[0], "COMBOBOX", "", combo, 0, 360, 855, 315, kCombo1},
-      {&labels_[1], "STATIC", "Commands w/sub commands:", child | SS_LEFT, 0, 840, 855, 615, kLabel2},
-      {&combos_[1], "COMBOBOX", "", combo, 0, 1440, 855, 315, kCombo2},
-      {&labels_[2], "STATIC", "Ext Commands:", child | SS_LEFT, 0, 1920, 855, 375, kLabel3},
-      {&combos_[2], "COMBOBOX", "", combo, 0, 2280, 855, 315, kCombo3},
-  };
-  for (const ControlPlan& s : plans) {
-    const bool isCombo = std::string(s.cls) == "COMBOBOX";
-    *s.target = CreateWindowExA(s.target == &text1_ ? WS_EX_CLIENTEDGE : 0, s.cls, s.text, s.style,
-                                Px(s.left), Px(s.top), Px(s.width),
-                                Px(s.height) + (isCombo ? kDroppedListPx : 0), hwnd_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(s.id)),
-                                GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(*s.target, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  }
+  // Made in tab order: the text box comes first.
+  MakeControls(Handle(), {
+                             {&text1_, "EDIT", "",
+                              child | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
+                                  ES_AUTOVSCROLL | ES_WANTRETURN,
+                              WS_EX_CLIENTEDGE, 840, 0, 5295, 3855, kText1},
+                             {&labels_[0], "STATIC", "Single Commands:", child | SS_LEFT, 0, 0, 0, 855, 375, kLabel1},
+                             {&combos_[0], "COMBOBOX", "", combo, 0, 0, 360, 855, 315, kCombo1},
+                             {&labels_[1], "STATIC", "Commands w/sub commands:", child | SS_LEFT, 0, 0, 840, 855,
+                              615, kLabel2},
+                             {&combos_[1], "COMBOBOX", "", combo, 0, 0, 1440, 855, 315, kCombo2},
+                             {&labels_[2], "STATIC", "Ext Commands:", child | SS_LEFT, 0, 0, 1920, 855, 375, kLabel3},
+                             {&combos_[2], "COMBOBOX", "", combo, 0, 0, 2280, 855, 315, kCombo3},
+                         });
   // A script of any length.
   SendMessageA(text1_, EM_SETLIMITTEXT, 0, 0);
   SetWindowTextA(combos_[0], "Single Commands");
@@ -130,16 +104,17 @@ void Form4::CreateControls() {
 }
 
 void Form4::Show() {
-  if (hwnd_ == nullptr) return;
-  if (!IsWindowVisible(hwnd_)) {
-    ShowWindow(hwnd_, SW_SHOWNORMAL);
-    SetForegroundWindow(hwnd_);
+  const HWND window = Handle();
+  if (window == nullptr) return;
+  if (!IsWindowVisible(window)) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
     SetFocus(focus_ != nullptr ? focus_ : text1_);
     return;
   }
-  ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
-  BringWindowToTop(hwnd_);
-  SetForegroundWindow(hwnd_);
+  ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+  BringWindowToTop(window);
+  SetForegroundWindow(window);
 }
 
 // ---- the lists
@@ -163,13 +138,8 @@ void Form4::LoadScripterLists() {
 }
 
 void Form4::InsertEntry(HWND combo) {
-  const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-  if (index == CB_ERR) return;
-  const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == CB_ERR) return;
-  std::string entry(static_cast<size_t>(length) + 1, '\0');
-  SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry.data()));
-  entry.resize(static_cast<size_t>(length));
+  std::string entry;
+  if (!ChosenComboText(combo, entry)) return;
   // Replaces the selection, or goes in at the caret; the caret ends behind it.
   SendMessageA(text1_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(entry.c_str()));
 }
@@ -184,12 +154,12 @@ void Form4::NewScript() { SetScriptText(""); }
 
 void Form4::ExitScripter() { Unload(); }
 
-void Form4::ShowScripterHelp() { ShowMessageBox(hwnd_, ScripterHelpText(), kTitle); }
+void Form4::ShowScripterHelp() { ShowMessageBox(Handle(), ScripterHelpText(), kTitle); }
 
 void Form4::FitScriptTextToWindow() {
-  if (hwnd_ == nullptr) return;
+  if (Handle() == nullptr) return;
   RECT outer;
-  GetWindowRect(hwnd_, &outer);
+  GetWindowRect(Handle(), &outer);
   // A window smaller than the margins (dragged low, minimised) leaves the
   // text box with no size rather than a negative one.
   const long width = std::max<long>(0, (outer.right - outer.left) * kTwipsPerPixel - kTextWidthMargin);
@@ -202,7 +172,7 @@ std::string Form4::ScriptText() const { return WindowText(text1_); }
 
 void Form4::SetScriptText(const std::string& text) { SetWindowTextA(text1_, text.c_str()); }
 
-void Form4::SetCaption(const std::string& text) { SetWindowTextA(hwnd_, text.c_str()); }
+void Form4::SetCaption(const std::string& text) { SetWindowTextA(Handle(), text.c_str()); }
 
 // ---- files
 
@@ -211,7 +181,7 @@ void Form4::RunFileOperation(const char* failureMessage, Operation operation) {
   try {
     operation();
   } catch (const std::exception&) {
-    ShowMessageBox(hwnd_, failureMessage, kTitle);
+    ShowMessageBox(Handle(), failureMessage, kTitle);
   }
 }
 
@@ -229,7 +199,7 @@ void RequireExtCommandName(const std::string& name) {
 void Form4::OpenScript() {
   RunFileOperation("Unable To Open Script", [this] {
     CommonDialog1.Filter = kScriptFilter;
-    if (!CommonDialog1.ShowOpen(hwnd_) || CommonDialog1.FileName.empty()) return;
+    if (!CommonDialog1.ShowOpen(Handle()) || CommonDialog1.FileName.empty()) return;
     const std::string path = CommonDialog1.FileName;
     SetCaption(FileCaption(path));
     console_.SetBusyPointer(true);
@@ -247,7 +217,7 @@ void Form4::OpenScript() {
 
 void Form4::OpenExtCommand() {
   RunFileOperation("Unable to open command", [this] {
-    const std::string name = InputBox(hwnd_, "What ExtCommand would you like to edit?", kTitle);
+    const std::string name = InputBox(Handle(), "What ExtCommand would you like to edit?", kTitle);
     const std::string path = ExtCommandOpenPath(console_.console().ProgramFolder(), name);
     SetCaption(FileCaption(path));
     RequireExtCommandName(name);
@@ -258,7 +228,7 @@ void Form4::OpenExtCommand() {
 void Form4::SaveScriptAs() {
   RunFileOperation("Unable to Save Script", [this] {
     CommonDialog1.Filter = kScriptFilter;
-    if (!CommonDialog1.ShowSave(hwnd_) || CommonDialog1.FileName.empty()) return;
+    if (!CommonDialog1.ShowSave(Handle()) || CommonDialog1.FileName.empty()) return;
     const std::string path = CommonDialog1.FileName;
     SetCaption(FileCaption(path));
     WriteScriptFile(path, ScriptText());
@@ -268,7 +238,7 @@ void Form4::SaveScriptAs() {
 void Form4::SaveExtCommandAs() {
   RunFileOperation("Unable To Save Command", [this] {
     const std::string name = InputBox(
-        hwnd_,
+        Handle(),
         "What would you like to name this command? Keep in mind this is what you will type to "
         "call this command.",
         kTitle);
@@ -281,41 +251,18 @@ void Form4::SaveExtCommandAs() {
 
 void Form4::SaveScriptProjectAs() {
   CommonDialog1.Filter = kScriptProjectFilter;
-  if (!CommonDialog1.ShowSave(hwnd_) || CommonDialog1.FileName.empty()) return;
+  if (!CommonDialog1.ShowSave(Handle()) || CommonDialog1.FileName.empty()) return;
   WriteScriptFile(CommonDialog1.FileName, ScriptText());
 }
 
 // ---- messages
 
-void Form4::Unload() {
-  HWND hwnd = hwnd_;
-  if (hwnd != nullptr) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd);
-  }
-  Forget();
-}
-
-
-void Form4::Forget() {
+void Form4::OnUnloaded() {
   Timer1.SetEnabled(false);
-  if (hwnd_ != nullptr) UnregisterDialogWindow(hwnd_);
-  hwnd_ = nullptr;
   text1_ = nullptr;
   focus_ = nullptr;
   for (HWND& h : labels_) h = nullptr;
   for (HWND& h : combos_) h = nullptr;
-  if (font_ != nullptr) {
-    DeleteObject(font_);
-    font_ = nullptr;
-  }
-}
-
-LRESULT CALLBACK Form4::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Form4* self = WindowOwner<Form4>(hwnd, msg, lParam);
-  if (self == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
-  return Guarded([&] { return self->HandleMessage(msg, wParam, lParam); }, LRESULT{0});
 }
 
 LRESULT Form4::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -346,7 +293,7 @@ LRESULT Form4::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       // Coming back, the focus returns to the control that had it.
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(hwnd_, focus)) focus_ = focus;
+        if (focus != nullptr && IsChild(Handle(), focus)) focus_ = focus;
       } else if (!HIWORD(wParam) && focus_ != nullptr && IsWindow(focus_)) {
         SetFocus(focus_);
         return 0;
@@ -356,14 +303,10 @@ LRESULT Form4::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       // The close box unloads the window without a question.
       Unload();
       return 0;
-    case WM_NCDESTROY:
-      // Destroyed from outside (with the console window that owns it).
-      Forget();
-      return 0;
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, msg, wParam, lParam);
+  return DefaultHandling(msg, wParam, lParam);
 }
 
 }  // namespace corvane::win

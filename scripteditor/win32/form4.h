@@ -9,12 +9,13 @@
 
 #include "platform/win32/runtime_win.h"
 #include "platform/win32/timer.h"
+#include "platform/win32/window.h"
 
 namespace corvane::win {
 
 class Form1;
 
-class Form4 {
+class Form4 : public Window {
  public:
   // Menu items.
   enum MenuId {
@@ -29,12 +30,8 @@ class Form4 {
 
   // Loads the window (not yet shown) and fills its lists.
   explicit Form4(Form1& console);
-  ~Form4();
-  Form4(const Form4&) = delete;
-  Form4& operator=(const Form4&) = delete;
+  ~Form4() override;
 
-  // Null once the window has been unloaded.
-  HWND Handle() const { return hwnd_; }
   HWND Text1() const { return text1_; }
   HWND Combo1() const { return combos_[0]; }
   HWND Combo2() const { return combos_[1]; }
@@ -64,8 +61,9 @@ class Form4 {
   CommonDialog CommonDialog1;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Lets go of the window's handles and stops the timer.
+  void OnUnloaded() override;
   void CreateControls();
   void InsertEntry(HWND combo);
   std::string ScriptText() const;
@@ -74,17 +72,12 @@ class Form4 {
   // Runs a file operation; any failure ends it with its one message.
   template <typename Operation>
   void RunFileOperation(const char* failureMessage, Operation operation);
-  void Unload();
-  // Lets go of the window's handles and stops the timer.
-  void Forget();
 
   Form1& console_;
-  HWND hwnd_ = nullptr;
   HWND text1_ = nullptr;
   HWND labels_[3] = {};
   HWND combos_[3] = {};
   HWND focus_ = nullptr;  // the control that had the focus when the window was left
-  HFONT font_ = nullptr;
 };
 
 }  // namespace corvane::win

@@ -11,6 +11,7 @@
 #include "platform/runtime_error.h"
 #include "platform/win32/events.h"
 #include "platform/win32/timer.h"
+#include "platform/win32/window.h"
 #include "tests/wine/wine_test_util.h"
 
 namespace corvane::win {
@@ -57,25 +58,57 @@ TEST(ErrorBarrierTest, ALoopHookThatFailsIsReportedAndTheOtherHooksStillRun) {
   EXPECT_GT(afterPasses, 1);
 }
 
-// The console's own handlers: a button whose handler fails, and Enter in the
-// input line of a hidden console, whose key handler cannot give the focus back
-// after the interpreter's run.
-TEST(ErrorBarrierTest, AConsoleHandlerThatFailsIsReportedAndTheConsoleGoesOn) {
-  Form1 form;
-  form.OnEndProgram = [] {};
-  form.OnTipsButton = [] { throw RuntimeError(kErrFileNotFound, "Corvane", "File not found"); };
-  form.SetOutputText("");
-  ShowWindow(form.Handle(), SW_SHOWNORMAL);
-  Pump(20);
+// A window of ours and a subclassed control whose handlers fail: each error
+// is reported, the message gets the fallback answer, and both go on working.
+class FailingWindow : public Window {
+ public:
+  FailingWindow() { Create({.className = "CorvaneFailingWindow", .style = WS_OVERLAPPEDWINDOW}); }
+  ~FailingWindow() override { Unload(); }
+  int handled = 0;
+
+ private:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_USER) throw RuntimeError(kErrFileNotFound, "Corvane", "File not found");
+    if (msg == WM_USER + 1) return ++handled;
+    return DefaultHandling(msg, wParam, lParam);
+  }
+};
+
+TEST(ErrorBarrierTest, AWindowOrControlHandlerThatFailsIsReportedAndGoesOn) {
+  FailingWindow window;
   {
     MessageBoxAnswerer answerer;
-    SendMessageA(form.Command(3), BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageA(window.Handle(), WM_USER, 0, 0), 0);
     EXPECT_TRUE(PumpUntil([&] { return answerer.Answered() == 1; }, 5000));
     EXPECT_EQ(answerer.LastText(), "File not found");
   }
+  EXPECT_EQ(SendMessageA(window.Handle(), WM_USER + 1, 0, 0), 1);
+
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 50, 20, window.Handle(), nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  ControlSubclass subclass;
+  subclass.Attach(edit, [&](UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (msg == WM_USER) throw std::runtime_error("the control's handler failed");
+    return subclass.CallOriginal(msg, wParam, lParam);
+  });
   {
     MessageBoxAnswerer answerer;
-    ShowWindow(form.Handle(), SW_HIDE);
+    SendMessageA(edit, WM_USER, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return answerer.Answered() == 1; }, 5000));
+    EXPECT_EQ(answerer.LastText(), "the control's handler failed");
+  }
+  SetWindowTextA(edit, "still an edit");
+  EXPECT_EQ(test_util::TextOf(edit), "still an edit");
+}
+
+// The console's own key handler: Enter in the input line of a hidden console
+// cannot give the focus back after the interpreter's run.
+TEST(ErrorBarrierTest, AConsoleHandlerThatFailsIsReportedAndTheConsoleGoesOn) {
+  Form1 form;
+  form.OnEndProgram = [] {};
+  form.SetOutputText("");
+  {
+    MessageBoxAnswerer answerer;
     form.SetInputText("foo");
     form.FlushInput();
     SendMessageA(form.Text1(), WM_CHAR, 13, 0);

@@ -1,0 +1,179 @@
+// Handles that own themselves: GDI objects, icons, DCs and find handles in
+// move-only owners, guards for a window's DC and for an object selected into
+// a DC, one way to walk a folder, and the program's shared UI fonts. A handle
+// has one owner; whoever holds the owner need not free anything by hand.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace corvane::win {
+
+// A GDI object (font, brush, bitmap, pen, region) deleted with its owner.
+template <class Handle>
+class GdiObject {
+ public:
+  GdiObject() = default;
+  explicit GdiObject(Handle handle) : handle_(handle) {}
+  ~GdiObject() { Reset(); }
+  GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  GdiObject& operator=(GdiObject&& other) noexcept {
+    if (this != &other) Reset(std::exchange(other.handle_, nullptr));
+    return *this;
+  }
+  GdiObject(const GdiObject&) = delete;
+  GdiObject& operator=(const GdiObject&) = delete;
+
+  Handle Get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+  // Takes another handle (or none), deleting the one held.
+  void Reset(Handle handle = nullptr) {
+    if (handle_ != nullptr) DeleteObject(handle_);
+    handle_ = handle;
+  }
+  // Gives the handle up without deleting it.
+  Handle Release() { return std::exchange(handle_, nullptr); }
+
+ private:
+  Handle handle_ = nullptr;
+};
+
+using Font = GdiObject<HFONT>;
+using Brush = GdiObject<HBRUSH>;
+using Bitmap = GdiObject<HBITMAP>;
+using Pen = GdiObject<HPEN>;
+
+// An icon we made (not a shared one), destroyed with its owner.
+class Icon {
+ public:
+  Icon() = default;
+  explicit Icon(HICON icon) : icon_(icon) {}
+  ~Icon() {
+    if (icon_ != nullptr) DestroyIcon(icon_);
+  }
+  Icon(Icon&& other) noexcept : icon_(std::exchange(other.icon_, nullptr)) {}
+  Icon& operator=(Icon&& other) noexcept {
+    if (this != &other) {
+      if (icon_ != nullptr) DestroyIcon(icon_);
+      icon_ = std::exchange(other.icon_, nullptr);
+    }
+    return *this;
+  }
+  Icon(const Icon&) = delete;
+  Icon& operator=(const Icon&) = delete;
+  HICON Get() const { return icon_; }
+
+ private:
+  HICON icon_ = nullptr;
+};
+
+// A DC we made (a memory DC, a printer's), deleted with its owner. Whatever
+// is selected into it when it goes is let go of, not deleted.
+class OwnedDC {
+ public:
+  OwnedDC() = default;
+  explicit OwnedDC(HDC owned) : dc_(owned) {}
+  // A memory DC compatible with another DC (the screen's for none).
+  static OwnedDC CompatibleWith(HDC dc) { return OwnedDC(CreateCompatibleDC(dc)); }
+  ~OwnedDC() { Reset(); }
+  OwnedDC(OwnedDC&& other) noexcept : dc_(std::exchange(other.dc_, nullptr)) {}
+  OwnedDC& operator=(OwnedDC&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      dc_ = std::exchange(other.dc_, nullptr);
+    }
+    return *this;
+  }
+  OwnedDC(const OwnedDC&) = delete;
+  OwnedDC& operator=(const OwnedDC&) = delete;
+
+  HDC Get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+  void Reset() {
+    if (dc_ != nullptr) DeleteDC(dc_);
+    dc_ = nullptr;
+  }
+
+ private:
+  HDC dc_ = nullptr;
+};
+
+// A window's DC (the screen's for no window), released at the end of the scope.
+class WindowDC {
+ public:
+  explicit WindowDC(HWND window = nullptr) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDC() {
+    if (dc_ != nullptr) ReleaseDC(window_, dc_);
+  }
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// An object selected into a DC for the length of a scope; what was selected
+// before comes back at its end.
+class SelectedObject {
+ public:
+  SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
+  ~SelectedObject() {
+    if (previous_ != nullptr && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
+  }
+  SelectedObject(const SelectedObject&) = delete;
+  SelectedObject& operator=(const SelectedObject&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+// A search of FindFirstFile, closed with its owner.
+class FindHandle {
+ public:
+  FindHandle() = default;
+  explicit FindHandle(HANDLE handle) : handle_(handle) {}
+  ~FindHandle() {
+    if (*this) FindClose(handle_);
+  }
+  FindHandle(FindHandle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+  FindHandle& operator=(FindHandle&& other) noexcept {
+    if (this != &other) {
+      if (*this) FindClose(handle_);
+      handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
+    }
+    return *this;
+  }
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+
+  HANDLE Get() const { return handle_; }
+  explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// Calls the visitor for each entry a pattern finds ("C:\folder\*" or a single
+// path), in the file system's order, "." and ".." left out; the visitor
+// returns false to stop. False when nothing matched, with GetLastError set.
+// The basic information suffices (no short names), which is cheaper.
+bool ForEachFolderEntry(const std::string& pattern,
+                        const std::function<bool(const WIN32_FIND_DATAA& entry)>& visit);
+
+// The program's fonts: made once, shared by every window, freed at its end.
+struct UiFonts {
+  HFONT sansSerif825;     // "MS Sans Serif" 8.25: buttons, labels, most windows
+  HFONT sansSerif975;     // 9.75: the console's input line and output box
+  HFONT sansSerif135Bold; // the about box's title
+  HFONT sansSerif18Bold;  // the console's larger layout
+  HFONT smallFonts6;      // "Small Fonts" 6: the startup-options note
+};
+const UiFonts& ProgramFonts();
+
+}  // namespace corvane::win
