@@ -4,7 +4,7 @@
 
 #include <commctrl.h>
 
-#include "platform/win32/events.h"
+#include "skin/pending_events.h"
 
 namespace corvane::skin {
 
@@ -89,7 +89,7 @@ void cNeoClass::Drag_Window() {
       rect = placement();
     }
     // The window goes on handling its messages while it is dragged.
-    win::ProcessPendingEvents();
+    RunPendingEvents();
     Sleep(1);
     if (GetAsyncKeyState(VK_LBUTTON) == 0) return;
   }

@@ -20,6 +20,7 @@
 #include "resources/resource_ids.h"
 #include "scripteditor/win32/form4.h"
 #include "skin/neoclass.h"
+#include "skin/pending_events.h"
 
 namespace corvane::win {
 
@@ -73,6 +74,8 @@ Form1::Form1(std::string programFolder) {
   Timerstart.OnTimer = [this] { console_->ApplyStartupSettings(); };
   Timerontop.OnTimer = [this] { console_->KeepConsoleOnTop(); };
   UseDialogKeys();
+  // A drag by the skinned caption keeps the program's own loop running.
+  skin::SetPendingEventsRunner(&corvane::win::ProcessPendingEvents);
   loopHookId_ = AddLoopHook([this](LoopMoment moment, const MSG* message) { OnLoop(moment, message); });
 }
 
