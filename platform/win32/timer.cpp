@@ -49,9 +49,11 @@ void CALLBACK Timer::Tick(HWND, UINT, UINT_PTR id, DWORD) {
   if (it == g_timers.end()) return;
   Timer* timer = it->second;
   if (!timer->enabled_ || !timer->OnTimer) return;
-  // Copy: the handler may replace itself.
-  auto handler = timer->OnTimer;
-  Guarded(handler);
+  Guarded([timer] {
+    // Copy: the handler may replace itself.
+    const auto handler = timer->OnTimer;
+    handler();
+  });
 }
 
 }  // namespace corvane::win
