@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/win32/form1_ids.h"
-#include "tests/e2e/e2e_util.h"
-#include "tests/screen_picture.h"
+#include "tests/support/e2e_util.h"
+#include "tests/support/screen_picture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "batcheditor/win32/quorvet_ids.h"
-#include "tests/e2e/e2e_util.h"
-#include "tests/screen_picture.h"
+#include "tests/support/e2e_util.h"
+#include "tests/support/screen_picture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "tests/native/fake_console_window.h"
 #include "tests/native/recording_os.h"
-#include "tests/file_bytes.h"
+#include "tests/support/file_bytes.h"
 
 namespace corvane {
 namespace {

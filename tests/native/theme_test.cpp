@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "tests/native/fake_console_window.h"
 #include "tests/native/recording_os.h"
-#include "tests/file_bytes.h"
+#include "tests/support/file_bytes.h"
 
 namespace corvane {
 namespace {

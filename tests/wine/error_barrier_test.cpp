@@ -12,7 +12,7 @@
 #include "platform/win32/events.h"
 #include "platform/win32/timer.h"
 #include "platform/win32/window.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::win {
 namespace {

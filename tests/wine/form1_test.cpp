@@ -9,7 +9,7 @@
 
 #include "console/win32/form1_ids.h"
 #include "platform/win32/events.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::win {
 namespace {

@@ -20,9 +20,9 @@
 #include "console/scripts.h"
 #include "console/win32/form1.h"
 #include "scripteditor/script_editor.h"
-#include "tests/wine/console_folder_test.h"
-#include "tests/wine/wine_test_util.h"
-#include "tests/file_bytes.h"
+#include "tests/support/console_folder_test.h"
+#include "tests/support/wine_test_util.h"
+#include "tests/support/file_bytes.h"
 
 namespace corvane::win {
 namespace {

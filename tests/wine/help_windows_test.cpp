@@ -16,8 +16,8 @@
 #include "console/win32/form1_ids.h"
 #include "console/win32/form2.h"
 #include "console/win32/tip_window.h"
-#include "tests/wine/console_folder_test.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/console_folder_test.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::win {
 namespace {

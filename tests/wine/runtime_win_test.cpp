@@ -1,6 +1,6 @@
 // The Windows run-time layer against real files, processes and windows.
 #include "platform/win32/runtime_win.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/wine_test_util.h"
 
 #include <commdlg.h>
 #include <dlgs.h>

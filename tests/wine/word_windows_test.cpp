@@ -16,8 +16,8 @@
 #include "console/win32/form7.h"
 #include "console/win32/tip_window.h"
 #include "scripteditor/win32/form4.h"
-#include "tests/wine/console_folder_test.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/console_folder_test.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::win {
 namespace {

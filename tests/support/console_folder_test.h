@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "console/win32/form1.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::win::test_util {
 
