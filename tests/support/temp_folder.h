@@ -27,7 +27,10 @@ class TempFolder {
       path_ = temp / ("corvane-" + name + "-" + std::to_string(ProcessId()) + "-" + std::to_string(++made));
     } while (!std::filesystem::create_directory(path_));  // throws when it cannot be made
   }
-  ~TempFolder() { Remove(path_); }
+  ~TempFolder() {
+    LeaveIfCurrent(path_);
+    Remove(path_);
+  }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
@@ -37,6 +40,21 @@ class TempFolder {
  private:
 #ifdef _WIN32
   static unsigned long ProcessId() { return GetCurrentProcessId(); }
+
+  // A file dialog makes the folder it chose from the current one, and the
+  // current folder cannot be removed: then the temporary folder is current.
+  static void LeaveIfCurrent(const std::filesystem::path& path) {
+    std::error_code error;
+    std::wstring current = std::filesystem::current_path(error).wstring();
+    std::wstring folder = path.wstring();
+    if (error || current.size() < folder.size()) return;
+    CharLowerBuffW(current.data(), static_cast<DWORD>(current.size()));
+    CharLowerBuffW(folder.data(), static_cast<DWORD>(folder.size()));
+    if (current.compare(0, folder.size(), folder) == 0 &&
+        (current.size() == folder.size() || current[folder.size()] == L'\\' || current[folder.size()] == L'/')) {
+      std::filesystem::current_path(path.parent_path(), error);
+    }
+  }
 
   // Read-only entries are made writable first. A linked folder goes as a
   // link or stays: what it points to is never entered.
@@ -64,6 +82,9 @@ class TempFolder {
   }
 #else
   static long ProcessId() { return static_cast<long>(getpid()); }
+
+  // Removing the current folder does no harm here.
+  static void LeaveIfCurrent(const std::filesystem::path&) {}
 
   // Symbolic links go as links; what they point to is never entered.
   static void Remove(const std::filesystem::path& path) {
