@@ -1,5 +1,5 @@
-// Tests that give the console a program folder of its own: a fresh folder
-// under the temporary folder, removed again after each test with the window.
+// The console fixture: the real console window on a program folder of the
+// test's own (a TempFolder), removed again after each test with the window.
 #pragma once
 
 #include <windows.h>
@@ -8,35 +8,50 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <system_error>
 
 #include "console/win32/form1.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/wine_test_util.h"
 
 namespace corvane::win::test_util {
 
 class ConsoleFolderTest : public ::testing::Test {
  protected:
-  // Makes %TEMP%\corvane-<name>-<process> afresh, empty.
+  // Makes the test's folder afresh, empty; the name says whose it is.
   void MakeFolder(const std::string& name) {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder = std::filesystem::path(temp) /
-             ("corvane-" + name + "-" + std::to_string(GetCurrentProcessId()));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    std::filesystem::create_directories(folder);
+    temp_.emplace(name);
+    folder = temp_->Path();
   }
 
-  // The console on the folder, shown, with an empty output box and input line.
-  void OpenConsole() {
+  // The console on the folder, made as the program makes it and not yet
+  // shown; ending the program does nothing.
+  Form1& MakeConsole() {
     form = std::make_unique<Form1>(folder.string());
     form->OnEndProgram = [] {};
+    return *form;
+  }
+
+  // The console on the folder, shown, with an empty output box and input
+  // line, once what showing it set off has been handled.
+  Form1& OpenConsole() {
+    MakeConsole();
     form->SetOutputText("");
     form->SetInputText("");
     ShowWindow(form->Handle(), SW_SHOWNORMAL);
-    Pump(20);
+    EXPECT_TRUE(PumpUntilIdle());
+    return *form;
+  }
+
+  // The console made the active window with the focus in its input line, as
+  // a user who clicked into it; waits until the display has made it so.
+  void FocusConsole() {
+    SetForegroundWindow(form->Handle());
+    form->FocusInput();
+    EXPECT_TRUE(PumpUntil([this] {
+      return GetForegroundWindow() == form->Handle() && GetFocus() == form->Text1() && QueueIsEmpty();
+    })) << "the console did not become the active window";
   }
 
   // A line typed and entered.
@@ -47,10 +62,13 @@ class ConsoleFolderTest : public ::testing::Test {
 
   void TearDown() override {
     form.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    temp_.reset();
   }
 
+ private:
+  std::optional<test_files::TempFolder> temp_;  // declared first: it outlives the window
+
+ protected:
   std::filesystem::path folder;
   std::unique_ptr<Form1> form;
 };

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_util::MessageBoxAnswerer;
-using test_util::Pump;
 using test_util::PumpUntil;
 using test_util::TextOf;
 

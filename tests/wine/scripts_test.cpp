@@ -19,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using test_util::DialogDriver;
 using test_util::FileNameEdit;
-using test_util::Pump;
 using test_util::PumpUntil;
 using test_util::TextOf;
 
@@ -31,9 +30,7 @@ class ScriptsOnWindowTest : public test_util::ConsoleFolderTest {
     OpenConsole();
     form->console().NewLine = "\r\n";
     form->console().ScriptSourceMode = 1;
-    SetForegroundWindow(form->Handle());
-    form->FocusInput();
-    Pump(20);
+    FocusConsole();
   }
   std::string Write(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);

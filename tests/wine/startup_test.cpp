@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_util::MessageBoxAnswerer;
-using test_util::Pump;
 using test_util::PumpUntil;
 
 using test_files::ReadBytes;
@@ -40,9 +39,9 @@ class StartupTest : public test_util::ConsoleFolderTest {
     out << bytes;
   }
 
+  // Not shown yet: start-up shows it. Ending the program is counted.
   Form1& Make() {
-    form = std::make_unique<Form1>(folder.string());
-    form->OnEndProgram = [this] { ++ended; };
+    MakeConsole().OnEndProgram = [this] { ++ended; };
     return *form;
   }
 
@@ -167,7 +166,7 @@ TEST_F(StartupTest, KeepOnTopRaisesTheConsoleOverTheForegroundWindow) {
   HWND other = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 100,
                                100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   SetForegroundWindow(other);
-  Pump(20);
+  EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other && test_util::QueueIsEmpty(); }));
   f.SetOnTopTimer(true);
   EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongA(f.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
   EXPECT_EQ(GetWindowLongA(other, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);

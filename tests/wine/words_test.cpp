@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_util::MessageBoxAnswerer;
-using test_util::Pump;
 
 class WordsOnWindowTest : public test_util::ConsoleFolderTest {
  protected:
