@@ -1,23 +1,12 @@
-// Small helpers for driving a program of ours from outside.
+// Small helpers for driving a program of ours from outside: reading a window
+// of another process. (Waiting is WaitFor in waits.h, files are file_bytes.h.)
 #pragma once
 
 #include <windows.h>
 
-#include <cstdio>
-#include <functional>
 #include <string>
 
 namespace corvane::e2e {
-
-// Polls until the condition holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
-  const ULONGLONG start = GetTickCount64();
-  while (!done()) {
-    if (GetTickCount64() - start > timeoutMs) return false;
-    Sleep(20);
-  }
-  return true;
-}
 
 // A window's text, read across processes without hanging on a stuck window.
 inline std::string TextOf(HWND hwnd) {
@@ -29,17 +18,6 @@ inline std::string TextOf(HWND hwnd) {
                       SMTO_ABORTIFHUNG, 5000, &got);
   text.resize(got);
   return text;
-}
-
-inline std::string ReadBytes(const std::string& path) {
-  std::string bytes;
-  if (FILE* in = std::fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
-    std::fclose(in);
-  }
-  return bytes;
 }
 
 }  // namespace corvane::e2e
