@@ -50,10 +50,10 @@ class TempFolder {
     if (error || current.size() < folder.size()) return;
     CharLowerBuffW(current.data(), static_cast<DWORD>(current.size()));
     CharLowerBuffW(folder.data(), static_cast<DWORD>(folder.size()));
-    if (current.compare(0, folder.size(), folder) == 0 &&
-        (current.size() == folder.size() || current[folder.size()] == L'\\' || current[folder.size()] == L'/')) {
-      std::filesystem::current_path(path.parent_path(), error);
-    }
+    const bool within = current.compare(0, folder.size(), folder) == 0 &&
+                        (current.size() == folder.size() || current[folder.size()] == L'\\' ||
+                         current[folder.size()] == L'/');
+    if (within) std::filesystem::current_path(path.parent_path(), error);
   }
 
   // Read-only entries are made writable first. A linked folder goes as a

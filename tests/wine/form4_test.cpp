@@ -80,7 +80,8 @@ class DialogSequence {
     }
     while (!done_) {
       HWND left = nullptr;
-      if (!WaitFor([&] { return done_ || (left = FindDialogOf(uiThread_)) != nullptr; }, 1000) || !left) continue;
+      WaitFor([&] { return done_ || (left = FindDialogOf(uiThread_)) != nullptr; }, 1000);
+      if (left == nullptr) continue;
       if (left != last) Record(left);
       last = left;
       PostMessageA(left, WM_COMMAND, IDCANCEL, 0);

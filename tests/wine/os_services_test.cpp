@@ -166,7 +166,8 @@ class FolderLink {
     if (IsUnderWine()) {
       RunUnixTool("/bin/rm -f", "\"" + UnixPath(link_) + "\"");
       // Wine does not wait for a program of the system to end.
-      test_waits::WaitFor([this] { return GetFileAttributesA(link_.c_str()) == INVALID_FILE_ATTRIBUTES; }, 5000);
+      test_waits::WaitFor(
+          [this] { return GetFileAttributesA(link_.c_str()) == INVALID_FILE_ATTRIBUTES; }, 5000);
     } else {
       RemoveDirectoryA(link_.c_str());  // a junction goes as itself
     }

@@ -24,7 +24,8 @@ TEST(TempFolderTest, RemovalTakesReadOnlyEntriesAndTheCurrentFolder) {
     const fs::path inner = folder / "locked" / "inner";
     fs::create_directories(inner);
     WriteBytes(inner / "file.txt", "x");
-    ASSERT_TRUE(SetFileAttributesW((inner / "file.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(
+        SetFileAttributesW((inner / "file.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
     ASSERT_TRUE(SetFileAttributesW((folder / "locked").c_str(), FILE_ATTRIBUTE_READONLY));
     fs::current_path(inner);
   }
