@@ -5,19 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/win32/form1_ids.h"
-#include "tests/e2e/e2e_util.h"
-#include "tests/screen_picture.h"
+#include "tests/support/e2e_util.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/screen_picture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/waits.h"
 
 namespace {
 
-using corvane::e2e::ReadBytes;
 using corvane::e2e::TextOf;
-using corvane::e2e::WaitFor;
+using corvane::test_files::ReadBytes;
+using corvane::test_files::TempFolder;
+using corvane::test_waits::WaitFor;
 
 struct FindData {
   DWORD pid;
@@ -64,26 +70,6 @@ bool CopyTree(const std::string& from, const std::string& to) {
   return ok;
 }
 
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = folder + "\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path);
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
@@ -99,15 +85,14 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 class ConsoleEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder_ = std::string(temp) + "corvane-e2e-" + std::to_string(GetCurrentProcessId());
-    RemoveTree(folder_);
+    temp_ = std::make_unique<TempFolder>("e2e");
+    folder_ = temp_->Path().string();
     if (!CopyTree(CORVANE_DIST_DIR, folder_)) return;
     // Logs of earlier runs from the build's folder are not this run's.
-    const std::string logs = folder_ + "\\System\\Logs";
-    RemoveTree(logs);
-    CreateDirectoryA(logs.c_str(), nullptr);
+    const std::filesystem::path logs = temp_->Path() / "System" / "Logs";
+    std::error_code ignored;
+    std::filesystem::remove_all(logs, ignored);
+    std::filesystem::create_directories(logs, ignored);
     const std::string dist = folder_;
     std::string commandLine = "\"" + dist + "\\Corvane.exe\"";
     STARTUPINFOA startup{};
@@ -136,7 +121,7 @@ class ConsoleEndToEnd : public ::testing::Test {
     CloseHandle(process_.hProcess);
     process_ = {};
     form_ = nullptr;
-    RemoveTree(folder_);
+    temp_.reset();
   }
 
   void SetUp() override {
@@ -164,6 +149,7 @@ class ConsoleEndToEnd : public ::testing::Test {
         timeoutMs);
   }
 
+  static std::unique_ptr<TempFolder> temp_;
   static PROCESS_INFORMATION process_;
   static HWND form_;
   static std::string folder_;
@@ -172,6 +158,7 @@ class ConsoleEndToEnd : public ::testing::Test {
   HWND enter = nullptr;
 };
 
+std::unique_ptr<TempFolder> ConsoleEndToEnd::temp_;
 PROCESS_INFORMATION ConsoleEndToEnd::process_{};
 HWND ConsoleEndToEnd::form_ = nullptr;
 std::string ConsoleEndToEnd::folder_;
@@ -188,7 +175,9 @@ TEST_F(ConsoleEndToEnd, EnterButtonRunsTheLineAndScreenshotIsSaved) {
   SetInput("Hello Corvane");
   PostMessageA(enter, BM_CLICK, 0, 0);
   EXPECT_TRUE(OutputEndsWith("\r\n - Hello Corvane(Unknown Command)")) << TextOf(text2);
-  Sleep(300);  // let the window repaint before the picture is taken
+  // A picture for people, no check: Wine gives no event for when what the
+  // window painted has reached the display, so it is given a moment.
+  Sleep(300);
   SaveScreenshot(std::string(CORVANE_BUILD_DIR) + "\\corvane-e2e.bmp");
 }
 
@@ -262,13 +251,18 @@ TEST_F(ConsoleEndToEnd, WindowsThatWordsOpenAreSeenAboveTheConsole) {
           return window != nullptr && IsWindowVisible(window);
         },
         10000));
-    Sleep(500);  // the display's answers to the raises come back meanwhile
-
     RECT rect{};
-    GetWindowRect(window, &rect);
-    const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    EXPECT_EQ(GetAncestor(WindowFromPoint(centre), GA_ROOT), window)
-        << "the console covers the window at " << rect.left << "," << rect.top;
+    const auto seenAtItsCentre = [&] {
+      GetWindowRect(window, &rect);
+      const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+      return GetAncestor(WindowFromPoint(centre), GA_ROOT) == window;
+    };
+    WaitFor(seenAtItsCentre, 5000);
+    // And it stays so while the display's answers to the raises come back:
+    // the console must not come up over it then. Wine gives no event for
+    // their arrival, so this is a time.
+    Sleep(500);
+    EXPECT_TRUE(seenAtItsCentre()) << "the console covers the window at " << rect.left << "," << rect.top;
 
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }, 5000));

@@ -13,7 +13,7 @@
 
 #include "batcheditor/win32/quorvet_ids.h"
 #include "resources/resource_ids.h"
-#include "tests/screen_picture.h"
+#include "tests/support/screen_picture.h"
 
 namespace {
 

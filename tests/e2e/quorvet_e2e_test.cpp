@@ -12,18 +12,21 @@
 #include <vector>
 
 #include "batcheditor/win32/quorvet_ids.h"
-#include "tests/e2e/e2e_util.h"
-#include "tests/screen_picture.h"
+#include "tests/support/e2e_util.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/screen_picture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/waits.h"
 
 namespace {
 
-using corvane::e2e::ReadBytes;
 using corvane::e2e::TextOf;
+using corvane::test_files::ReadBytes;
 
 constexpr DWORD kWaitMs = 15000;
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kWaitMs) {
-  return corvane::e2e::WaitFor(done, timeoutMs);
+  return corvane::test_waits::WaitFor(done, timeoutMs);
 }
 
 // The file name field of the open and save dialogs: the combo box of the
@@ -102,10 +105,6 @@ const std::vector<std::string> kExpectedCommands = {
 class QuorvetEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    tempPrefix_ = std::string(temp) + "quorvet_e2e_" + std::to_string(GetCurrentProcessId()) + "_";
-
     const std::string dist = CORVANE_DIST_DIR;
     std::string commandLine = "\"" + dist + "\\System\\quorvet.exe\"";
     STARTUPINFOA startup{};
@@ -125,15 +124,10 @@ class QuorvetEndToEnd : public ::testing::Test {
       }
       CloseHandle(process_.hProcess);
     }
-    for (const std::string& path : tempFiles_) DeleteFileA(path.c_str());
   }
 
-  std::string TempFile(const std::string& name) {
-    std::string path = tempPrefix_ + name;
-    DeleteFileA(path.c_str());
-    tempFiles_.push_back(path);
-    return path;
-  }
+  // A file in the test's own folder (not made).
+  std::string TempFile(const std::string& name) { return (temp_ / name).string(); }
 
   bool Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
 
@@ -250,9 +244,8 @@ class QuorvetEndToEnd : public ::testing::Test {
     return WaitFor([&] { return TextOf(text1) == expected; });
   }
 
+  corvane::test_files::TempFolder temp_{"quorvet-e2e"};
   PROCESS_INFORMATION process_{};
-  std::string tempPrefix_;
-  std::vector<std::string> tempFiles_;
   HWND form = nullptr;
   HWND text1 = nullptr;
   HWND combo1 = nullptr;

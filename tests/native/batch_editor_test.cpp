@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace corvane::quorvet {
 namespace {
@@ -89,19 +90,10 @@ class FakeWindow : public BatchEditorWindow {
 class BatchEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    folder_ = fs::temp_directory_path() /
-              ("quorvet_test_" + std::to_string(random()) + "_" + std::to_string(random()));
-    ASSERT_TRUE(fs::create_directory(folder_));
     editor.LoadBatchCommandList();
     window.messages.clear();
     window.events.clear();
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
   std::string WriteBytes(const std::string& name, const std::string& bytes) const {
@@ -125,7 +117,8 @@ class BatchEditorTest : public ::testing::Test {
     editor.SaveBatchFile();
   }
 
-  fs::path folder_;
+  test_files::TempFolder temp_{"quorvet"};
+  const fs::path folder_ = temp_.Path();
   FakeWindow window;
   BatchEditor editor{window};
 };

@@ -10,7 +10,8 @@
 
 #include "tests/native/fake_console_window.h"
 #include "tests/native/recording_os.h"
-#include "tests/file_bytes.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace corvane {
 namespace {
@@ -20,19 +21,15 @@ using testing::FakeConsoleWindow;
 using testing::FixedClock;
 
 using test_files::ReadBytes;
+using test_files::TempFolder;
 using test_files::WriteBytes;
 
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("corvane-console-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
     fs::create_directories(folder / "system");
     fs::create_directories(folder / "System" / "Logs");
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   std::vector<fs::path> Logs() {
     std::vector<fs::path> logs;
@@ -40,7 +37,8 @@ class ConsoleTest : public ::testing::Test {
     return logs;
   }
 
-  fs::path folder;
+  TempFolder temp{"console"};
+  const fs::path folder = temp.Path();
   FakeConsoleWindow window;
   testing::RecordingOperatingSystem os;
   FixedClock clock;

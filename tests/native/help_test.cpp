@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "console/startup_script.h"
 #include "platform/runtime_error.h"
+#include "tests/support/temp_folder.h"
 
 namespace corvane {
 namespace {
@@ -24,15 +24,6 @@ using Lines = std::vector<std::string>;
 
 class HelpFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    folder_ = fs::temp_directory_path() / ("corvane_help_" + std::to_string(random()));
-    ASSERT_TRUE(fs::create_directory(folder_));
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   std::string Write(const std::string& name, const std::string& bytes) {
     const std::string path = (folder_ / name).string();
     std::ofstream out(path, std::ios::binary);
@@ -43,7 +34,8 @@ class HelpFilesTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  fs::path folder_;
+  test_files::TempFolder temp_{"help"};
+  const fs::path folder_ = temp_.Path();
 };
 
 TEST_F(HelpFilesTest, EveryLineIsATipEmptyLinesIncluded) {

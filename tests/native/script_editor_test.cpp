@@ -13,6 +13,7 @@
 #include "platform/textfile.h"
 #include "tests/native/fake_console_window.h"
 #include "tests/native/recording_os.h"
+#include "tests/support/temp_folder.h"
 
 namespace corvane {
 namespace {
@@ -130,15 +131,6 @@ TEST(ExtCommandListingTest, CopiesIntoTheTableFromSlotZero) {
 
 class ScriptFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             (std::string("corvane-editor-") +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   std::string PathOf(const std::string& name) { return (folder / name).string(); }
   std::string Bytes(const std::string& name) {
     std::ifstream in(folder / name, std::ios::binary);
@@ -148,7 +140,8 @@ class ScriptFileTest : public ::testing::Test {
     std::ofstream(folder / name, std::ios::binary) << bytes;
   }
 
-  fs::path folder;
+  test_files::TempFolder temp{"editor"};
+  const fs::path folder = temp.Path();
 };
 
 TEST_F(ScriptFileTest, WritesTheTextAndOneLineEnd) {

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "tests/native/fake_console_window.h"
 #include "tests/native/recording_os.h"
+#include "tests/support/temp_folder.h"
 
 namespace corvane {
 namespace {
@@ -24,15 +25,11 @@ using testing::RecordingOperatingSystem;
 class ScriptsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             (std::string("corvane-scripts-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
     fs::create_directories(folder / "System" / "extcommands");
     console = std::make_unique<Console>(window, os, clock, folder.string());
     console->NewLine = "\r\n";
     console->ScriptSourceMode = 1;
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   // A file under the test's folder; returns its path as the console writes it.
   std::string Write(const std::string& relative, const std::string& bytes) {
@@ -67,7 +64,8 @@ class ScriptsTest : public ::testing::Test {
     };
   }
 
-  fs::path folder;
+  test_files::TempFolder temp{"scripts"};
+  const fs::path folder = temp.Path();
   FakeConsoleWindow window;
   RecordingOperatingSystem os;
   FixedClock clock;

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/runtime_error.h"
+#include "tests/support/temp_folder.h"
 
 namespace corvane {
 namespace {
@@ -19,17 +19,6 @@ using Lines = std::vector<std::string>;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    folder_ = fs::temp_directory_path() /
-              ("corvane_textfile_" + std::to_string(random()) + "_" + std::to_string(random()));
-    ASSERT_TRUE(fs::create_directory(folder_));
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
   std::string WriteBytes(const std::string& name, const std::string& bytes) const {
@@ -51,7 +40,8 @@ class TextFileTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path folder_;
+  test_files::TempFolder temp_{"textfile"};
+  const fs::path folder_ = temp_.Path();
 };
 
 template <typename Action>

@@ -11,7 +11,8 @@
 #include "console/console.h"
 #include "tests/native/fake_console_window.h"
 #include "tests/native/recording_os.h"
-#include "tests/file_bytes.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace corvane {
 namespace {
@@ -26,13 +27,9 @@ using test_files::WriteBytes;
 class ThemeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("corvane-theme-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
     fs::create_directories(folder / "system");
     WriteBytes(folder / "system" / "config.cfg", "0\r\n255\r\n0\r\n0\r\n");
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   fs::path Theme() const { return folder / "system" / "theme.txt"; }
   std::string ThemeText() const { return ThemePathOf(folder); }
@@ -59,7 +56,8 @@ class ThemeTest : public ::testing::Test {
     return skin;
   }
 
-  fs::path folder;
+  test_files::TempFolder temp{"theme"};
+  const fs::path folder = temp.Path();
   FakeConsoleWindow window;
   testing::RecordingOperatingSystem os;
   FixedClock clock;

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "tests/native/fake_console_window.h"
 #include "tests/native/recording_os.h"
+#include "tests/support/temp_folder.h"
 
 namespace corvane {
 namespace {
@@ -256,8 +257,8 @@ TEST_F(WordsTest, RandnumAppendsANumberBelow1000AndMovesOn) {
 }
 
 TEST_F(WordsTest, ExitSavesOneLogAndEnds) {
-  const fs::path folder = fs::temp_directory_path() / "corvane-words-exit";
-  fs::remove_all(folder);
+  const test_files::TempFolder temp("words-exit");
+  const fs::path folder = temp.Path();
   fs::create_directories(folder / "System" / "Logs");
   Make(folder.string());
   window.output = "Welcome To Corvane v.2.1";
@@ -269,7 +270,6 @@ TEST_F(WordsTest, ExitSavesOneLogAndEnds) {
   ASSERT_EQ(logs.size(), 1u);
   std::ifstream in(logs[0], std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected + "\r\n");
-  fs::remove_all(folder);
 }
 
 TEST_F(WordsTest, SavlogAppendsTheNote) {

@@ -12,13 +12,13 @@
 #include "platform/win32/events.h"
 #include "platform/win32/timer.h"
 #include "platform/win32/window.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::win {
 namespace {
 
 using test_util::MessageBoxAnswerer;
-using test_util::Pump;
 using test_util::PumpUntil;
 
 TEST(ErrorBarrierTest, ATimerTickThatFailsIsReportedAndTheTimerGoesOn) {
@@ -48,9 +48,8 @@ TEST(ErrorBarrierTest, ALoopHookThatFailsIsReportedAndTheOtherHooksStillRun) {
   const int counting = AddLoopHook([&](LoopMoment moment, const MSG*) {
     if (moment == LoopMoment::AfterPass) ++afterPasses;
   });
-  Pump(20);
-  EXPECT_TRUE(PumpUntil([&] { return answerer.Answered() == 1; }, 5000));
-  Pump(20);
+  // Passes go on after the one whose hook failed.
+  EXPECT_TRUE(PumpUntil([&] { return answerer.Answered() == 1 && afterPasses > 1; }, 5000));
   RemoveLoopHook(failing);
   RemoveLoopHook(counting);
   EXPECT_TRUE(failed);
@@ -104,7 +103,9 @@ TEST(ErrorBarrierTest, AWindowOrControlHandlerThatFailsIsReportedAndGoesOn) {
 // The console's own key handler: Enter in the input line of a hidden console
 // cannot give the focus back after the interpreter's run.
 TEST(ErrorBarrierTest, AConsoleHandlerThatFailsIsReportedAndTheConsoleGoesOn) {
-  Form1 form;
+  // Not the console fixture: the window must stay hidden.
+  const test_files::TempFolder folder("barrier");
+  Form1 form(folder.Path().string());
   form.OnEndProgram = [] {};
   form.SetOutputText("");
   {

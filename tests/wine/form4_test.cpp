@@ -20,9 +20,9 @@
 #include "console/scripts.h"
 #include "console/win32/form1.h"
 #include "scripteditor/script_editor.h"
-#include "tests/wine/console_folder_test.h"
-#include "tests/wine/wine_test_util.h"
-#include "tests/file_bytes.h"
+#include "tests/support/console_folder_test.h"
+#include "tests/support/wine_test_util.h"
+#include "tests/support/file_bytes.h"
 
 namespace corvane::win {
 namespace {
@@ -30,9 +30,12 @@ namespace {
 namespace fs = std::filesystem;
 using test_util::ClassOf;
 using test_util::FileNameEdit;
-using test_util::Pump;
+using test_util::FindDialogOf;
 using test_util::PumpUntil;
 using test_util::TextOf;
+using test_util::WaitFor;
+using test_util::WaitUntilDialogWaits;
+using test_util::WaitUntilGone;
 
 using test_files::ReadBytes;
 
@@ -57,25 +60,6 @@ class DialogSequence {
   std::vector<std::string> messages;
 
  private:
-  HWND FindDialog(HWND other) const {
-    struct Search {
-      HWND other;
-      HWND found;
-    } search{other, nullptr};
-    EnumThreadWindows(
-        uiThread_,
-        [](HWND window, LPARAM param) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(param);
-          if (window != s->other && IsWindowVisible(window) && ClassOf(window) == "#32770") {
-            s->found = window;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-
   void Record(HWND dialog) {
     titles.push_back(TextOf(dialog));
     HWND text = GetDlgItem(dialog, 0xFFFF);  // a message box's text
@@ -86,26 +70,22 @@ class DialogSequence {
     HWND last = nullptr;
     for (const Action& action : actions_) {
       HWND dialog = nullptr;
-      const DWORD start = GetTickCount();
-      while (!done_ && !dialog && GetTickCount() - start < 10000) {
-        dialog = FindDialog(last);
-        if (!dialog) Sleep(10);
-      }
+      WaitFor([&] { return done_ || (dialog = FindDialogOf(uiThread_, last)) != nullptr; }, 10000);
       if (!dialog) break;
-      Sleep(150);  // let the dialog fill itself in
+      WaitUntilDialogWaits(dialog);
       Record(dialog);
       action(dialog);
-      for (int i = 0; i < 500 && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(10);
+      WaitUntilGone(dialog);
       last = dialog;
     }
     while (!done_) {
-      if (HWND left = FindDialog(nullptr)) {
-        if (left != last) Record(left);
-        last = left;
-        PostMessageA(left, WM_COMMAND, IDCANCEL, 0);
-        Sleep(100);
-      }
-      Sleep(10);
+      HWND left = nullptr;
+      WaitFor([&] { return done_ || (left = FindDialogOf(uiThread_)) != nullptr; }, 1000);
+      if (left == nullptr) continue;
+      if (left != last) Record(left);
+      last = left;
+      PostMessageA(left, WM_COMMAND, IDCANCEL, 0);
+      WaitUntilGone(left, 1000);
     }
   }
 
@@ -149,9 +129,7 @@ class Form4Test : public test_util::ConsoleFolderTest {
     OpenConsole();
     form->console().NewLine = "\r\n";
     form->console().ScriptSourceMode = 1;
-    SetForegroundWindow(form->Handle());
-    form->FocusInput();
-    Pump(20);
+    FocusConsole();
   }
   fs::path Ext() const { return folder / "System" / "extcommands"; }
   static void Write(const fs::path& path, const std::string& bytes) {
@@ -235,9 +213,9 @@ TEST_F(Form4Test, ScriptWordLoadsTheEditorOnceAndBringsItBackUnchanged) {
   SetWindowTextA(editor.Handle(), "Corvane Script - somewhere");
   Write(Ext() / "gamma", "ptk\r\n");
   ShowWindow(window, SW_MINIMIZE);
-  Pump(20);
+  ASSERT_TRUE(PumpUntil([&] { return IsIconic(window) && test_util::QueueIsEmpty(); }));
   SendMessageA(form->Command(2), BM_CLICK, 0, 0);
-  Pump(20);
+  EXPECT_TRUE(PumpUntil([&] { return !IsIconic(window) && test_util::QueueIsEmpty(); }));
   ASSERT_EQ(form->ScriptEditor(), &editor);
   EXPECT_EQ(editor.Handle(), window);
   EXPECT_FALSE(IsIconic(window));

@@ -16,15 +16,14 @@
 #include "console/win32/form1_ids.h"
 #include "console/win32/form2.h"
 #include "console/win32/tip_window.h"
-#include "tests/wine/console_folder_test.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/console_folder_test.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::win {
 namespace {
 
 namespace fs = std::filesystem;
 using test_util::MessageBoxAnswerer;
-using test_util::Pump;
 using test_util::PumpUntil;
 using test_util::TextOf;
 

@@ -16,7 +16,7 @@
 
 #include "skin/handle_text.h"
 #include "tests/wine/neoclass_test_access.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::skin {
 namespace {

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/runtime_error.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/waits.h"
 
 namespace corvane::win {
 namespace {
@@ -29,43 +31,11 @@ std::string TempRoot() {
   return root;
 }
 
-void Scrub(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  // A link left behind is not followed; FolderLink takes it away.
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return;
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    DeleteFileA(path.c_str());
-    return;
-  }
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    std::vector<std::string> names;
-    do {
-      const std::string name = found.cFileName;
-      if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    for (const std::string& name : names) Scrub(path + "\\" + name);
-  }
-  RemoveDirectoryA(path.c_str());
-}
-
-// A fresh folder under the temp folder; whatever is left of it goes at the end.
+// A folder of the test's own (a TempFolder), with its paths as the services
+// take them.
 class Sandbox {
  public:
-  Sandbox() {
-    static int counter = 0;
-    path_ = TempRoot() + "\\corvane_os_" + std::to_string(GetCurrentProcessId()) + "_" +
-            std::to_string(++counter);
-    Scrub(path_);  // left by an earlier run that ended early
-    CreateDirectoryA(path_.c_str(), nullptr);
-  }
-  ~Sandbox() { Scrub(path_); }
-  Sandbox(const Sandbox&) = delete;
-  Sandbox& operator=(const Sandbox&) = delete;
+  Sandbox() : folder_("os"), path_(folder_.Path().string()) {}
 
   const std::string& Path() const { return path_; }
   std::string operator/(const std::string& relative) const { return path_ + "\\" + relative; }
@@ -90,6 +60,7 @@ class Sandbox {
   }
 
  private:
+  test_files::TempFolder folder_;
   std::string path_;
 };
 
@@ -194,10 +165,9 @@ class FolderLink {
     if (!made_) return;
     if (IsUnderWine()) {
       RunUnixTool("/bin/rm -f", "\"" + UnixPath(link_) + "\"");
-      for (int tries = 0; tries < 500 && GetFileAttributesA(link_.c_str()) != INVALID_FILE_ATTRIBUTES;
-           ++tries) {
-        Sleep(10);
-      }
+      // Wine does not wait for a program of the system to end.
+      test_waits::WaitFor(
+          [this] { return GetFileAttributesA(link_.c_str()) == INVALID_FILE_ATTRIBUTES; }, 5000);
     } else {
       RemoveDirectoryA(link_.c_str());  // a junction goes as itself
     }
@@ -289,8 +259,7 @@ class FolderLink {
     if (unixTarget.empty() || unixLink.empty()) return false;
     RunUnixTool("/bin/ln -s", "\"" + unixTarget + "\" \"" + unixLink + "\"");
     // Wine does not wait for a program of the system to end.
-    for (int tries = 0; tries < 500 && !IsLinkedFolder(); ++tries) Sleep(10);
-    return IsLinkedFolder();
+    return test_waits::WaitFor([this] { return IsLinkedFolder(); }, 5000);
   }
 
   std::string link_;

@@ -11,11 +11,11 @@
 #include "console/win32/form1.h"
 #include "resources/resource_ids.h"
 #include "skin/neoclass.h"
-#include "tests/file_bytes.h"
-#include "tests/screen_picture.h"
-#include "tests/wine/console_folder_test.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/screen_picture.h"
+#include "tests/support/console_folder_test.h"
 #include "tests/wine/neoclass_test_access.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::win {
 namespace {

@@ -1,6 +1,6 @@
 // The Windows run-time layer against real files, processes and windows.
 #include "platform/win32/runtime_win.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/wine_test_util.h"
 
 #include <commdlg.h>
 #include <dlgs.h>
@@ -20,6 +20,7 @@
 
 #include "platform/runtime_error.h"
 #include "platform/win32/runtime_win_detail.h"
+#include "tests/support/temp_folder.h"
 
 namespace corvane::win {
 namespace {
@@ -33,20 +34,11 @@ using ::testing::Values;
 
 // ------------------------------------------------------------------ helpers
 
-// A fresh folder under the temp folder, removed with all it holds.
-class TempFolder {
+// A folder of the test's own (a TempFolder), with its paths as the run-time
+// layer takes them.
+class TestFolder {
  public:
-  TempFolder() {
-    static int counter = 0;
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    path_ = std::string(temp) + "corvane_rt_" + std::to_string(GetCurrentProcessId()) + "_" +
-            std::to_string(++counter);
-    CreateDirectoryA(path_.c_str(), nullptr);
-  }
-  ~TempFolder() { Remove(path_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  TestFolder() : folder_("rt"), path_(folder_.Path().string()) {}
 
   const std::string& Path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
@@ -67,26 +59,7 @@ class TempFolder {
   }
 
  private:
-  static void Remove(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        const std::string path = folder + "\\" + name;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          Remove(path);
-        } else {
-          DeleteFileA(path.c_str());
-        }
-      } while (FindNextFileA(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
-  }
-
+  test_files::TempFolder folder_;
   std::string path_;
 };
 
@@ -145,7 +118,7 @@ POINT CenterOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.botto
 // ---------------------------------------------------------- files, folders
 
 TEST(ListNormalFiles, ListsOnlyNormalFilesWithoutTheFolder) {
-  TempFolder folder;
+  TestFolder folder;
   folder.AddFile("a.txt");
   folder.AddFile("no extension");
   folder.AddFile("read only.dat", FILE_ATTRIBUTE_READONLY);
@@ -164,7 +137,7 @@ TEST(ListNormalFiles, ListsOnlyNormalFilesWithoutTheFolder) {
 }
 
 TEST(ListNormalFiles, GivesAnEmptyListWhenThereIsNothingToList) {
-  TempFolder folder;
+  TestFolder folder;
   folder.AddFolder("only a folder");
   folder.AddFile("only a folder\\inner.txt");  // files of subfolders do not count
   EXPECT_TRUE(ListNormalFiles(folder.Path()).empty());
@@ -174,7 +147,7 @@ TEST(ListNormalFiles, GivesAnEmptyListWhenThereIsNothingToList) {
 }
 
 TEST(ListNormalFiles, ListsAManyFileFolderWhole) {
-  TempFolder folder;
+  TestFolder folder;
   std::vector<std::string> expected;
   for (int i = 0; i < 600; ++i) {
     expected.push_back("file" + std::to_string(i) + ".txt");
@@ -184,7 +157,7 @@ TEST(ListNormalFiles, ListsAManyFileFolderWhole) {
 }
 
 TEST(DeleteFilesByPattern, DeletesOnlyTheMatchingNormalFiles) {
-  TempFolder folder;
+  TestFolder folder;
   for (const char* name : {"a.tmp", "B.TMP", "keep.txt", "tmp", "c.tmp.txt"}) folder.AddFile(name);
   folder.AddFile("hidden.tmp", FILE_ATTRIBUTE_HIDDEN);
   folder.AddFolder("folder.tmp");
@@ -198,7 +171,7 @@ TEST(DeleteFilesByPattern, DeletesOnlyTheMatchingNormalFiles) {
 }
 
 TEST(DeleteFilesByPattern, DeletesOneNamedFile) {
-  TempFolder folder;
+  TestFolder folder;
   folder.AddFile("one.txt");
   folder.AddFile("two.txt");
   DeleteFilesByPattern(folder / "one.txt");
@@ -208,7 +181,7 @@ TEST(DeleteFilesByPattern, DeletesOneNamedFile) {
 class DeleteNothingMatched : public TestWithParam<const char*> {};
 
 TEST_P(DeleteNothingMatched, IsFileNotFoundAndDeletesNothing) {
-  TempFolder folder;
+  TestFolder folder;
   folder.AddFile("keep.txt");
   folder.AddFile("hidden.log", FILE_ATTRIBUTE_HIDDEN);
   folder.AddFile("system.log", FILE_ATTRIBUTE_SYSTEM);
@@ -233,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, DeleteNothingMatched,
                                 ""));
 
 TEST(DeleteFilesByPattern, ARefusedFileIsAnAccessErrorButTheOthersGo) {
-  TempFolder folder;
+  TestFolder folder;
   folder.AddFile("a.log");
   folder.AddFile("locked.log", FILE_ATTRIBUTE_READONLY);
   folder.AddFile("z.log");
@@ -243,7 +216,7 @@ TEST(DeleteFilesByPattern, ARefusedFileIsAnAccessErrorButTheOthersGo) {
 }
 
 TEST(DeleteFilesByPattern, AFileInUseIsAnAccessError) {
-  TempFolder folder;
+  TestFolder folder;
   folder.AddFile("open.txt");
   HANDLE open = CreateFileA((folder / "open.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, 0, nullptr);
@@ -255,7 +228,7 @@ TEST(DeleteFilesByPattern, AFileInUseIsAnAccessError) {
 }
 
 TEST(FileAndFolderExists, TellFilesFromFolders) {
-  TempFolder folder;
+  TestFolder folder;
   folder.AddFile("file.txt");
   folder.AddFile("hidden.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
   folder.AddFolder("sub");
@@ -332,16 +305,11 @@ std::string SystemFolder() {
 }
 
 bool WaitForFile(const std::string& path, DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  while (!FileExists(path)) {
-    if (GetTickCount() - start > milliseconds) return false;
-    Sleep(20);
-  }
-  return true;
+  return test_util::WaitFor([&] { return FileExists(path); }, milliseconds);
 }
 
 TEST(StartProgram, RunsTheCommandLineWithItsArguments) {
-  TempFolder folder;
+  TestFolder folder;
   const std::string cmd = SystemFolder() + "\\cmd.exe";
   struct Case {
     std::string commandLine;
@@ -362,7 +330,7 @@ TEST(StartProgram, RunsTheCommandLineWithItsArguments) {
 }
 
 TEST(StartProgram, PassesTheWindowStyleToTheProgram) {
-  TempFolder folder;
+  TestFolder folder;
   char self[MAX_PATH * 4] = {};
   GetModuleFileNameA(nullptr, self, sizeof self);
   for (int show : {SW_SHOWNORMAL, SW_SHOWMINIMIZED}) {
@@ -374,7 +342,7 @@ TEST(StartProgram, PassesTheWindowStyleToTheProgram) {
 }
 
 TEST(StartProgram, AMissingProgramIsFileNotFound) {
-  TempFolder folder;
+  TestFolder folder;
   const std::string cases[] = {
       folder / "missing.exe",
       "\"" + (folder / "missing folder\\prog.exe") + "\" /x \"y z\"",
@@ -388,7 +356,7 @@ TEST(StartProgram, AMissingProgramIsFileNotFound) {
 }
 
 TEST(StartProgram, OtherFailuresAreInvalidCalls) {
-  TempFolder folder;
+  TestFolder folder;
   folder.AddFile("not a program.exe", FILE_ATTRIBUTE_NORMAL, "just some text, no program");
   const std::string cases[] = {
       "",
@@ -648,7 +616,7 @@ bool SameText(const std::string& a, const std::string& b) {
 }
 
 TEST(CommonDialog, CancelReturnsFalseAndKeepsTheFileName) {
-  TempFolder folder;
+  TestFolder folder;
   for (bool save : {false, true}) {
     CommonDialog dialog;
     dialog.Filter = "Text|*.txt|All|*.*";
@@ -664,7 +632,7 @@ TEST(CommonDialog, CancelReturnsFalseAndKeepsTheFileName) {
 }
 
 TEST(CommonDialog, OpenShowsTitleFiltersAndInitialNameAndReturnsTheChoice) {
-  TempFolder folder;
+  TestFolder folder;
   folder.AddFile("first.dat");
   folder.AddFile("second.dat");
 
@@ -701,7 +669,7 @@ TEST(CommonDialog, OpenShowsTitleFiltersAndInitialNameAndReturnsTheChoice) {
 }
 
 TEST(CommonDialog, SaveReturnsANewFilesFullPathAndTheChosenFilter) {
-  TempFolder folder;
+  TestFolder folder;
   CommonDialog dialog;
   dialog.Filter = "Scripts|*.krs|All files|*.*";
   dialog.FilterIndex = 1;

@@ -10,8 +10,8 @@
 #include "console/interpreter.h"
 #include "console/win32/form1.h"
 #include "platform/win32/events.h"
-#include "tests/wine/console_folder_test.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/console_folder_test.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::win {
 namespace {
@@ -19,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using test_util::DialogDriver;
 using test_util::FileNameEdit;
-using test_util::Pump;
 using test_util::PumpUntil;
 using test_util::TextOf;
 
@@ -31,9 +30,7 @@ class ScriptsOnWindowTest : public test_util::ConsoleFolderTest {
     OpenConsole();
     form->console().NewLine = "\r\n";
     form->console().ScriptSourceMode = 1;
-    SetForegroundWindow(form->Handle());
-    form->FocusInput();
-    Pump(20);
+    FocusConsole();
   }
   std::string Write(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);

@@ -10,15 +10,14 @@
 #include <string>
 
 #include "console/win32/form1.h"
-#include "tests/wine/console_folder_test.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/console_folder_test.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::win {
 namespace {
 
 namespace fs = std::filesystem;
 using test_util::MessageBoxAnswerer;
-using test_util::Pump;
 
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream file(path, std::ios::binary);

@@ -15,11 +15,11 @@
 #include "console/win32/form1.h"
 #include "console/win32/skin_catalogue.h"
 #include "skin/neoclass.h"
-#include "tests/screen_picture.h"
+#include "tests/support/screen_picture.h"
 #include "tests/wine/neoclass_test_access.h"
-#include "tests/wine/console_folder_test.h"
-#include "tests/wine/wine_test_util.h"
-#include "tests/file_bytes.h"
+#include "tests/support/console_folder_test.h"
+#include "tests/support/wine_test_util.h"
+#include "tests/support/file_bytes.h"
 
 namespace corvane::win {
 namespace {

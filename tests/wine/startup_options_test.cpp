@@ -14,16 +14,15 @@
 #include "console/win32/form3.h"
 #include "console/win32/form5.h"
 #include "console/win32/form6.h"
-#include "tests/wine/console_folder_test.h"
-#include "tests/wine/wine_test_util.h"
-#include "tests/file_bytes.h"
+#include "tests/support/console_folder_test.h"
+#include "tests/support/wine_test_util.h"
+#include "tests/support/file_bytes.h"
 
 namespace corvane::win {
 namespace {
 
 namespace fs = std::filesystem;
 using test_util::MessageBoxAnswerer;
-using test_util::Pump;
 using test_util::PumpUntil;
 using test_util::TextOf;
 
@@ -39,10 +38,7 @@ class StartupOptionsTest : public test_util::ConsoleFolderTest {
   void SetUp() override {
     MakeFolder("options");
     fs::create_directories(folder / "System");
-    form = std::make_unique<Form1>(folder.string());
-    form->OnEndProgram = [] {};
-    ShowWindow(form->Handle(), SW_SHOWNORMAL);
-    Pump(20);
+    OpenConsole();
   }
   fs::path Pointer() const { return folder / "System" / "Startup.krf"; }
   static void Click(HWND button) { SendMessageA(button, BM_CLICK, 0, 0); }
@@ -189,7 +185,18 @@ TEST_F(StartupOptionsTest, ScreenCaptureFillsItsPictureWithTheScreen) {
                                0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
                                nullptr, wc.hInstance, nullptr);
   UpdateWindow(cover);
-  Pump(200);
+  // The capture copies the screen: wait until the screen shows the cover.
+  const auto screenShows = [](POINT at, COLORREF wanted) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF seen = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return seen == wanted;
+  };
+  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_TRUE(PumpUntil([&] {
+    return screenShows({1, 1}, colour) && screenShows({screenW / 2, screenH / 2}, colour) &&
+           screenShows({screenW - 2, screenH - 2}, colour);
+  })) << "the cover never showed";
 
   form->CaptureScreen();
   Form3* cap = form->ScreenCapWindow();
@@ -210,10 +217,13 @@ TEST_F(StartupOptionsTest, ScreenCaptureFillsItsPictureWithTheScreen) {
   }
 
   // What the picture shows on the screen is the copy.
-  Pump(100);
-  HDC dc = GetDC(cap->Picture1());
-  EXPECT_EQ(GetPixel(dc, w / 2, h / 2), colour);
-  ReleaseDC(cap->Picture1(), dc);
+  const auto pictureShows = [&] {
+    HDC dc = GetDC(cap->Picture1());
+    const COLORREF seen = GetPixel(dc, w / 2, h / 2);
+    ReleaseDC(cap->Picture1(), dc);
+    return seen == colour;
+  };
+  EXPECT_TRUE(PumpUntil(pictureShows));
 
   // A second capture uses the window already loaded.
   form->CaptureScreen();

@@ -14,16 +14,15 @@
 #include "console/win32/form1.h"
 #include "console/win32/form7.h"
 #include "console/win32/splash.h"
-#include "tests/wine/console_folder_test.h"
-#include "tests/wine/wine_test_util.h"
-#include "tests/file_bytes.h"
+#include "tests/support/console_folder_test.h"
+#include "tests/support/wine_test_util.h"
+#include "tests/support/file_bytes.h"
 
 namespace corvane::win {
 namespace {
 
 namespace fs = std::filesystem;
 using test_util::MessageBoxAnswerer;
-using test_util::Pump;
 using test_util::PumpUntil;
 
 using test_files::ReadBytes;
@@ -40,9 +39,9 @@ class StartupTest : public test_util::ConsoleFolderTest {
     out << bytes;
   }
 
+  // Not shown yet: start-up shows it. Ending the program is counted.
   Form1& Make() {
-    form = std::make_unique<Form1>(folder.string());
-    form->OnEndProgram = [this] { ++ended; };
+    MakeConsole().OnEndProgram = [this] { ++ended; };
     return *form;
   }
 
@@ -167,7 +166,7 @@ TEST_F(StartupTest, KeepOnTopRaisesTheConsoleOverTheForegroundWindow) {
   HWND other = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 100,
                                100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   SetForegroundWindow(other);
-  Pump(20);
+  EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other && test_util::QueueIsEmpty(); }));
   f.SetOnTopTimer(true);
   EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongA(f.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
   EXPECT_EQ(GetWindowLongA(other, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);

@@ -16,17 +16,21 @@
 #include "console/win32/form7.h"
 #include "console/win32/tip_window.h"
 #include "scripteditor/win32/form4.h"
-#include "tests/wine/console_folder_test.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/console_folder_test.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::win {
 namespace {
 
 namespace fs = std::filesystem;
 using test_util::Pump;
+using test_util::PumpUntil;
+using test_util::PumpUntilIdle;
+using test_util::QueueIsEmpty;
 
 // Long enough for the display's answers to a raise to come back and be
-// handled: until then Wine's own record of the order can still be the old one.
+// handled: until then Wine's own record of the order can still be the old
+// one. Wine gives no event for their arrival.
 constexpr DWORD kSettleMs = 500;
 
 class WordWindowsTest : public test_util::ConsoleFolderTest {
@@ -39,16 +43,15 @@ class WordWindowsTest : public test_util::ConsoleFolderTest {
     OpenConsole();
     // Where the program's start-up puts it.
     form->CentreOnScreen();
-    SetForegroundWindow(form->Handle());
-    form->FocusInput();
-    Pump(50);
+    FocusConsole();
   }
 
-  // The word typed into the input line, then Enter.
+  // The word typed into the input line, then Enter; back once the keys and
+  // all they set off have been handled.
   void Type(const std::string& word) {
     for (char c : word) PostMessageA(form->Text1(), WM_CHAR, static_cast<unsigned char>(c), 1);
     PostMessageA(form->Text1(), WM_CHAR, VK_RETURN, 1);
-    Pump(kSettleMs);
+    EXPECT_TRUE(PumpUntilIdle());
   }
 
   static void ClickAt(POINT point) {
@@ -88,6 +91,15 @@ class WordWindowsTest : public test_util::ConsoleFolderTest {
     return ::testing::AssertionFailure() << out.str();
   }
 
+  // The window comes to be what the screen shows at its centre, and still is
+  // once the display's answers to the raises have come back: the console
+  // must not come up over it then either.
+  ::testing::AssertionResult StaysSeenAtItsCentre(HWND hwnd) {
+    PumpUntil([&] { return static_cast<bool>(SeenAtItsCentre(hwnd)); });
+    Pump(kSettleMs);  // what must not happen meanwhile: no event to wait for
+    return SeenAtItsCentre(hwnd);
+  }
+
   // A point of the console's client area beside the window.
   POINT ConsolePointBeside(HWND hwnd) {
     RECT client{};
@@ -124,7 +136,7 @@ TEST_F(WordWindowsTest, EveryWindowAWordOpensStaysAboveTheConsole) {
     const HWND window = c.window(*form);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(IsWindowVisible(window));
-    EXPECT_TRUE(SeenAtItsCentre(window)) << "after the word";
+    EXPECT_TRUE(StaysSeenAtItsCentre(window)) << "after the word";
     // The word's tail gave the input line the focus: the window is modeless.
     EXPECT_EQ(GetFocus(), form->Text1());
 
@@ -136,19 +148,19 @@ TEST_F(WordWindowsTest, EveryWindowAWordOpensStaysAboveTheConsole) {
                  middle.y - (own.bottom - own.top) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetForegroundWindow(window);
-    Pump(100);
+    EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window && QueueIsEmpty(); }));
     ClickAt(ConsolePointBeside(window));
-    Pump(kSettleMs);
+    PumpUntil([&] { return GetForegroundWindow() == form->Handle(); });
+    EXPECT_TRUE(StaysSeenAtItsCentre(window)) << "after a click into the console";
     EXPECT_EQ(GetForegroundWindow(), form->Handle());
-    EXPECT_TRUE(SeenAtItsCentre(window)) << "after a click into the console";
 
     // The word again, with the window open and over the console.
     Type(c.word);
     EXPECT_EQ(c.window(*form), window);
-    EXPECT_TRUE(SeenAtItsCentre(window)) << "after the word again";
+    EXPECT_TRUE(StaysSeenAtItsCentre(window)) << "after the word again";
 
     SendMessageA(window, WM_CLOSE, 0, 0);
-    Pump(50);
+    PumpUntil([&] { return !IsWindow(window); });
     EXPECT_FALSE(IsWindow(window));
   }
 }

@@ -8,15 +8,14 @@
 
 #include "console/win32/form1.h"
 #include "console/win32/form7.h"
-#include "tests/wine/console_folder_test.h"
-#include "tests/wine/wine_test_util.h"
+#include "tests/support/console_folder_test.h"
+#include "tests/support/wine_test_util.h"
 
 namespace corvane::win {
 namespace {
 
 namespace fs = std::filesystem;
 using test_util::MessageBoxAnswerer;
-using test_util::Pump;
 
 class WordsOnWindowTest : public test_util::ConsoleFolderTest {
  protected:

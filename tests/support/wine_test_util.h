@@ -1,4 +1,6 @@
-// Small helpers for tests that drive real windows under Wine.
+// Small helpers for tests that drive real windows under Wine: waits that end
+// when the awaited event has happened, test bitmaps, window texts, and
+// helper threads that answer message boxes and work modal dialogs.
 #pragma once
 
 #include <windows.h>
@@ -7,14 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/win32/events.h"
+#include "tests/support/waits.h"
 
 namespace corvane::win::test_util {
 
-// Runs the window's events until the condition holds or the time is up.
+using test_waits::WaitFor;
+
+// Runs the window's events until the condition holds or the time is up;
+// true when it holds.
 inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000) {
   const ULONGLONG start = GetTickCount64();
   while (!done()) {
@@ -24,6 +31,17 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000)
   }
   return true;
 }
+
+// Whether this thread's queue holds nothing for its windows. Timer ticks do
+// not count: they come on their own, however long one waits.
+inline bool QueueIsEmpty() { return (HIWORD(GetQueueStatus(QS_ALLINPUT)) & ~QS_TIMER) == 0; }
+
+// Runs the window's events until everything posted to them, and everything
+// that handling it posted or invalidated in turn, has been handled; true
+// when the queue has run empty. Whatever the posted messages set off has
+// happened by then, so a test that shows that one of them does not do
+// something needs no further wait.
+inline bool PumpUntilIdle(DWORD timeoutMs = 3000) { return PumpUntil(QueueIsEmpty, timeoutMs); }
 
 // A 32-bit top-down bitmap whose pixel (x, y) has the colour the rule gives;
 // the caller deletes it.
@@ -48,6 +66,9 @@ inline HBITMAP MakeTestBitmap(int width, int height, const std::function<COLORRE
   return bitmap;
 }
 
+// A fixed wait, running the window's events. Only where a test must show that
+// something does not happen within a time, or where Wine gives nothing to
+// wait on; the place that uses it says which.
 inline void Pump(DWORD ms) {
   const ULONGLONG start = GetTickCount64();
   while (GetTickCount64() - start < ms) {
@@ -62,6 +83,46 @@ inline std::string TextOf(HWND hwnd) {
   return text;
 }
 
+inline std::string ClassOf(HWND window) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+// The first visible dialog ("#32770": message boxes, file dialogs, input
+// boxes) of the thread, other than the one given; none when there is none.
+inline HWND FindDialogOf(DWORD thread, HWND except = nullptr) {
+  struct Search {
+    HWND except;
+    HWND found;
+  } search{except, nullptr};
+  EnumThreadWindows(
+      thread,
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (window != s->except && IsWindowVisible(window) && ClassOf(window) == "#32770") {
+          s->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// From a helper thread: waits until the dialog's own thread answers a message
+// sent to it. A modal dialog shows once its queue first runs empty, so by
+// then it has been filled in and its thread waits in the dialog's loop.
+inline bool WaitUntilDialogWaits(HWND dialog) {
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored) != 0;
+}
+
+// From a helper thread: waits until the window is closed or hidden.
+inline bool WaitUntilGone(HWND window, DWORD timeoutMs = 5000) {
+  return WaitFor([window] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMs);
+}
+
 // Answers the message boxes that this thread shows, from a second thread:
 // each is recorded and closed with OK.
 class MessageBoxAnswerer {
@@ -72,47 +133,38 @@ class MessageBoxAnswerer {
     worker_.join();
   }
   int Answered() const { return answered_; }
-  std::string LastText() const { return lastText_; }
+  std::string LastText() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastText_;
+  }
 
  private:
-  struct Search {
-    HWND found = nullptr;
-  };
-  static BOOL CALLBACK FindBox(HWND hwnd, LPARAM param) {
-    char cls[32] = {};
-    GetClassNameA(hwnd, cls, sizeof cls);
-    if (std::string(cls) == "#32770" && IsWindowVisible(hwnd)) {
-      reinterpret_cast<Search*>(param)->found = hwnd;
-      return FALSE;
-    }
-    return TRUE;
-  }
   void Run() {
     while (!stop_) {
-      Search search;
-      EnumThreadWindows(owner_, FindBox, reinterpret_cast<LPARAM>(&search));
-      if (search.found != nullptr) {
-        HWND text = GetDlgItem(search.found, 0xFFFF);  // the message's static
-        if (text != nullptr) lastText_ = TextOf(text);
-        PostMessageA(search.found, WM_COMMAND, IDOK, 0);
-        ++answered_;
-        Sleep(200);
+      HWND box = FindDialogOf(owner_);
+      if (box == nullptr) {
+        Sleep(10);
+        continue;
       }
-      Sleep(20);
+      WaitUntilDialogWaits(box);
+      if (HWND text = GetDlgItem(box, 0xFFFF)) {  // the message's static
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastText_ = TextOf(text);
+      }
+      // Counted before the box can close: the call that showed it may read
+      // the count the moment it returns.
+      ++answered_;
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+      WaitUntilGone(box, 2000);  // so that one box is answered once
     }
   }
   DWORD owner_;
   std::atomic<bool> stop_{false};
   std::atomic<int> answered_{0};
+  mutable std::mutex mutex_;
   std::string lastText_;
   std::thread worker_;
 };
-
-inline std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
 
 // Works the modal dialog the test's own thread shows, from a second thread:
 // waits (bounded) for a visible "#32770" window of the test thread, runs the
@@ -136,44 +188,22 @@ class DialogDriver {
   bool ClosedByAction() const { return closedByAction_; }
 
  private:
-  static HWND FindDialog(DWORD thread) {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM param) -> BOOL {
-          if (IsWindowVisible(window) && ClassOf(window) == "#32770") {
-            *reinterpret_cast<HWND*>(param) = window;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-  }
-
   bool WaitDone(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    while (!done_ && GetTickCount() - start < milliseconds) Sleep(10);
-    return done_;
+    return WaitFor([this] { return done_.load(); }, milliseconds);
   }
 
   void Run(const std::function<void(HWND)>& action) {
-    const DWORD start = GetTickCount();
     HWND dialog = nullptr;
-    while (!done_ && GetTickCount() - start < 10000) {
-      dialog = FindDialog(uiThread_);
-      if (dialog) break;
-      Sleep(10);
-    }
+    WaitFor([&] { return done_ || (dialog = FindDialogOf(uiThread_)) != nullptr; }, 10000);
     if (dialog && !done_) {
-      Sleep(150);  // let the dialog finish filling itself in
+      WaitUntilDialogWaits(dialog);
       action(dialog);
       acted_ = true;
       closedByAction_ = WaitDone(5000);
     }
     // Last resort: cancel whatever dialog is left, then give up loudly.
     for (int attempt = 0; attempt < 50 && !WaitDone(100); ++attempt) {
-      if (HWND left = FindDialog(uiThread_)) PostMessageA(left, WM_COMMAND, IDCANCEL, 0);
+      if (HWND left = FindDialogOf(uiThread_)) PostMessageA(left, WM_COMMAND, IDCANCEL, 0);
     }
     if (!done_) {
       std::fprintf(stderr, "A dialog could not be closed; stopping.\n");
