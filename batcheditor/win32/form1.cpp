@@ -29,18 +29,15 @@ HMENU MakeMenu() {
 Form1::Form1() {
   // A fixed single border with a minimise button and no maximise button.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT rect{0, 0, Px(6990), Px(4980)};
-  AdjustWindowRectEx(&rect, style, TRUE, WS_EX_CONTROLPARENT);
   HMENU menu = MakeMenu();
   try {
     Create({.className = QUORVET_FORM1_CLASS,
             .title = kCaption,
             .style = style,
             .exStyle = WS_EX_CONTROLPARENT,
-            .width = rect.right - rect.left,
-            .height = rect.bottom - rect.top,
             .menu = menu,
-            .icon = MAKEINTRESOURCEA(IDI_QUORVET)});
+            .icon = MAKEINTRESOURCEA(IDI_QUORVET),
+            .clientTwips = {6990, 4980}});
   } catch (...) {
     DestroyMenu(menu);
     throw;

@@ -49,19 +49,16 @@ Form1::Form1(std::string programFolder) {
                                        programFolder.empty() ? ProgramFolder() : programFolder);
 
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT rect{0, 0, Px(7155), Px(2880)};
-  AdjustWindowRectEx(&rect, style, TRUE, 0);
   HMENU menu = MakeMenu();
   try {
     Create({.className = CORVANE_FORM1_CLASS,
             .title = "Corvane",
             .style = style,
             .exStyle = WS_EX_CONTROLPARENT,
-            .width = rect.right - rect.left,
-            .height = rect.bottom - rect.top,
             .menu = menu,
             .classStyle = CS_DBLCLKS,
-            .icon = MAKEINTRESOURCEA(IDI_CORVANE)});
+            .icon = MAKEINTRESOURCEA(IDI_CORVANE),
+            .clientTwips = {7155, 2880}});
   } catch (...) {
     DestroyMenu(menu);
     throw;

@@ -10,17 +10,12 @@ namespace corvane::win {
 
 Form2::Form2(Form1& console) {
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  RECT rect{0, 0, Px(4725), Px(2055)};
-  AdjustWindowRectEx(&rect, style, FALSE, 0);
-  const int height = rect.bottom - rect.top;
   Create({.className = "CorvaneAboutBox",
           .title = "About Corvane",
           .style = style,
-          .x = 0,
-          .y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-          .width = rect.right - rect.left,
-          .height = height,
-          .parent = console.Handle()});
+          .parent = console.Handle(),
+          .clientTwips = {4725, 2055},
+          .place = WindowSpec::Place::ScreenLeftEdge});
   KeepAboveOwner(Handle());
 
   const DWORD label = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX;

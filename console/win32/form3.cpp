@@ -8,18 +8,12 @@ namespace corvane::win {
 
 Form3::Form3(Form1& console) {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT rect{0, 0, Px(4605), Px(3150)};
-  AdjustWindowRectEx(&rect, style, FALSE, 0);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
   Create({.className = "CorvaneScreenCap",
           .title = "Screen Cap",
           .style = style,
-          .x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-          .y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-          .width = width,
-          .height = height,
-          .parent = console.Handle()});
+          .parent = console.Handle(),
+          .clientTwips = {4605, 3150},
+          .place = WindowSpec::Place::ScreenCentre});
   picture1_.Create({.className = "CorvaneScreenCapPicture",
                     .style = WS_CHILD | WS_VISIBLE,
                     .exStyle = WS_EX_CLIENTEDGE,

@@ -20,19 +20,13 @@ enum ControlId { kLabel1 = 101, kText1, kCommand1, kLabel2, kCommand2, kCheck1 }
 Form5::Form5(Form1& console) : console_(console) {
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exStyle = WS_EX_CONTROLPARENT;
-  RECT rect{0, 0, Px(4200), Px(1455)};
-  AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
   Create({.className = "CorvaneStartupOptions",
           .title = "Options",
           .style = style,
           .exStyle = exStyle,
-          .x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-          .y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-          .width = width,
-          .height = height,
-          .parent = console_.Handle()});
+          .parent = console_.Handle(),
+          .clientTwips = {4200, 1455},
+          .place = WindowSpec::Place::ScreenCentre});
 
   const DWORD child = WS_CHILD | WS_VISIBLE;
   MakeControls(Handle(),

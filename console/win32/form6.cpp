@@ -26,19 +26,13 @@ std::string CurrentFolder() {
 Form6::Form6(Form1& console) : console_(console) {
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exStyle = WS_EX_CONTROLPARENT;
-  RECT rect{0, 0, Px(4680), Px(3690)};
-  AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
   Create({.className = "CorvaneStartupScriptChooser",
           .title = "Select Startup Script",
           .style = style,
           .exStyle = exStyle,
-          .x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-          .y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-          .width = width,
-          .height = height,
-          .parent = console_.Handle()});
+          .parent = console_.Handle(),
+          .clientTwips = {4680, 3690},
+          .place = WindowSpec::Place::ScreenCentre});
 
   drive1_ = std::make_unique<DriveList>(Handle(), kDrive1, 0, 0, Px(1935), Px(315));
   dir1_ = std::make_unique<FolderList>(Handle(), kDir1, 0, Px(360), Px(1935), Px(2790));

@@ -35,15 +35,12 @@ Form7::Form7(Form1& console) : console_(console) {
   // A fixed tool window: a small caption with its close box alone.
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
-  RECT rect{0, 0, Px(2985), Px(3240)};
-  AdjustWindowRectEx(&rect, style, FALSE, exStyle);
   Create({.className = "CorvaneConfigWindow",
           .title = "Corvane Config",
           .style = style,
           .exStyle = exStyle,
-          .width = rect.right - rect.left,
-          .height = rect.bottom - rect.top,
-          .parent = console_.Handle()});
+          .parent = console_.Handle(),
+          .clientTwips = {2985, 3240}});
   KeepAboveOwner(Handle());
 
   const DWORD child = WS_CHILD | WS_VISIBLE;

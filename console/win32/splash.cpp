@@ -12,17 +12,11 @@ Splash::Splash(Form1& console)
       picture_(static_cast<HBITMAP>(
           LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_SPLASH), IMAGE_BITMAP, 0, 0, 0))) {
   const DWORD style = WS_POPUP | WS_BORDER;
-  RECT rect{0, 0, Px(6000), Px(1485)};
-  AdjustWindowRectEx(&rect, style, FALSE, WS_EX_TOOLWINDOW);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
   Create({.className = "CorvaneSplash",
           .style = style,
           .exStyle = WS_EX_TOOLWINDOW,
-          .x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-          .y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-          .width = width,
-          .height = height});
+          .clientTwips = {6000, 1485},
+          .place = WindowSpec::Place::ScreenCentre});
   Timer1.OnTimer = [this] { EndSplash(); };
   // Counting from the moment the window loads.
   Timer1.SetEnabled(true);

@@ -28,18 +28,13 @@ bool ListingFindsFile(const std::string& path) {
 frmTip::frmTip(Form1& console) : console_(console), white_(CreateSolidBrush(RGB(255, 255, 255))) {
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-  RECT rect{0, 0, Px(5415), Px(2850)};
-  AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-  const int height = rect.bottom - rect.top;
   Create({.className = "CorvaneTipWindow",
           .title = "Tip of the Day",
           .style = style,
           .exStyle = exStyle,
-          .x = 0,
-          .y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-          .width = rect.right - rect.left,
-          .height = height,
-          .parent = console_.Handle()});
+          .parent = console_.Handle(),
+          .clientTwips = {5415, 2850},
+          .place = WindowSpec::Place::ScreenLeftEdge});
   KeepAboveOwner(Handle());
 
   picture1_.Create({.className = "CorvaneTipPicture",

@@ -7,6 +7,7 @@
 #include "platform/runtime_error.h"
 #include "platform/win32/error_barrier.h"
 #include "platform/win32/events.h"
+#include "platform/win32/window_kit.h"
 
 namespace corvane::win {
 
@@ -57,8 +58,20 @@ Window::~Window() { Unload(); }
 
 void Window::Create(const WindowSpec& spec) {
   RegisterClassOnce(spec, &Window::Procedure);
-  CreateWindowExA(spec.exStyle, spec.className, spec.title, spec.style, spec.x, spec.y, spec.width,
-                  spec.height, spec.parent, spec.menu, GetModuleHandleA(nullptr), this);
+  int x = spec.x, y = spec.y, width = spec.width, height = spec.height;
+  if (spec.clientTwips.cx > 0 || spec.clientTwips.cy > 0) {
+    RECT outer{0, 0, Px(spec.clientTwips.cx), Px(spec.clientTwips.cy)};
+    const bool menu = spec.menu != nullptr && (spec.style & WS_CHILD) == 0;
+    AdjustWindowRectEx(&outer, spec.style, menu ? TRUE : FALSE, spec.exStyle);
+    width = outer.right - outer.left;
+    height = outer.bottom - outer.top;
+  }
+  if (spec.place != WindowSpec::Place::AsGiven) {
+    x = spec.place == WindowSpec::Place::ScreenCentre ? (GetSystemMetrics(SM_CXSCREEN) - width) / 2 : 0;
+    y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  }
+  CreateWindowExA(spec.exStyle, spec.className, spec.title, spec.style, x, y, width, height, spec.parent,
+                  spec.menu, GetModuleHandleA(nullptr), this);
   if (hwnd_ == nullptr) {
     throw RuntimeError(kErrInvalidCall, "Corvane", std::string("The window ") + spec.className +
                                                        " could not be made");

@@ -15,8 +15,15 @@
 
 namespace corvane::win {
 
-// What a window is made with; positions and sizes in pixels.
+// What a window is made with; positions and sizes in pixels, unless the
+// client area is given in twips: the window is then sized around it.
 struct WindowSpec {
+  enum class Place {
+    AsGiven,         // x and y, or where Windows puts it
+    ScreenCentre,    // the middle of the screen
+    ScreenLeftEdge,  // the screen's left edge, halfway down
+  };
+
   const char* className = nullptr;  // a class of ours, registered on first use
   const char* title = "";
   DWORD style = 0;
@@ -29,6 +36,8 @@ struct WindowSpec {
   HMENU menu = nullptr;   // a top-level window's menu, or a child's id
   UINT classStyle = 0;
   const char* icon = nullptr;  // the class's icon: a resource of the program
+  SIZE clientTwips{};          // the client area's size in twips; none: width and height
+  Place place = Place::AsGiven;
 };
 
 class Window {

@@ -49,8 +49,6 @@ Form4::Form4(Form1& console) : console_(console) {
 
   const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_CONTROLPARENT;
-  RECT rect{0, 0, Px(5295), Px(3855)};
-  AdjustWindowRectEx(&rect, style, TRUE, exStyle);
   // Owned by the console, so the console taking the focus back after the
   // word does not bury the editor.
   try {
@@ -58,11 +56,10 @@ Form4::Form4(Form1& console) : console_(console) {
             .title = kScriptEditorCaption,
             .style = style,
             .exStyle = exStyle,
-            .width = rect.right - rect.left,
-            .height = rect.bottom - rect.top,
             .parent = console_.Handle(),
             .menu = menu,
-            .icon = IDI_APPLICATION});
+            .icon = IDI_APPLICATION,
+            .clientTwips = {5295, 3855}});
   } catch (...) {
     DestroyMenu(menu);
     throw;
