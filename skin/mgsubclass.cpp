@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/runtime_error.h"
@@ -30,9 +32,8 @@ std::string ClientKey(HWND hwnd, UINT msg, long slot) {
 }
 
 // Counts are 32-bit numbers kept in pointer-sized property values.
-long ReadCount(HWND hwnd, const std::string& name) {
-  return static_cast<long>(
-      static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(hwnd, name.c_str()))));
+long CountOf(HANDLE value) {
+  return static_cast<long>(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(value)));
 }
 
 HANDLE CountValue(long count) {
@@ -41,13 +42,95 @@ HANDLE CountValue(long count) {
 
 HANDLE ProcValue(WNDPROC proc) { return reinterpret_cast<HANDLE>(reinterpret_cast<std::intptr_t>(proc)); }
 
-WNDPROC ReadProc(HWND hwnd, const std::string& name) {
-  return reinterpret_cast<WNDPROC>(reinterpret_cast<std::intptr_t>(GetPropA(hwnd, name.c_str())));
-}
+WNDPROC ProcOf(HANDLE value) { return reinterpret_cast<WNDPROC>(reinterpret_cast<std::intptr_t>(value)); }
 
 WNDPROC SwapWindowProc(HWND hwnd, WNDPROC proc) {
   return reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+}
+
+// ------------------------------------------------------- the properties' copy
+
+// Under Wine each property read is a round trip to the window server, which
+// costs far more than the message it would serve. So while a window is
+// hooked, the engine keeps a copy of its properties in memory: the procedure
+// and the engine read the copy, and every write goes to the window and then
+// to the copy. The properties themselves stay exactly as they would without
+// the copy; only who reads them changes. The copy assumes:
+// - only the engine writes and removes the properties it names; a write to
+//   one of these names from outside is not seen while the window is hooked;
+// - a hooked window's messages pass through the procedure until its end
+//   (whoever subclasses it afterwards hands them on), so the copy goes at
+//   WM_NCDESTROY as well as at every unhooking;
+// - a window's copy is made empty when it is hooked and filled by reading
+//   through to the window the first time each value is needed, so a window
+//   that reuses an ended window's handle, or that carries properties left
+//   from an earlier hooking, starts from its own properties, never from an
+//   old copy.
+// A window that is not hooked has no copy: its properties are read directly.
+struct MessageBook {
+  std::optional<long> count;                      // "<hwnd>#<msg>C"
+  std::unordered_map<long, MISubclass*> clients;  // "<hwnd>#<msg>#<n>", by n
+};
+
+struct WindowBook {
+  std::optional<WNDPROC> previous;  // "<hwnd>"
+  std::optional<long> hooks;        // "C<hwnd>"
+  std::unordered_map<UINT, MessageBook> messages;
+};
+
+std::unordered_map<HWND, WindowBook> g_books;  // user-interface thread only
+
+WindowBook* BookOf(HWND hwnd) {
+  const auto entry = g_books.find(hwnd);
+  return entry != g_books.end() ? &entry->second : nullptr;
+}
+
+template <typename T, typename Read>
+T ReadThrough(std::optional<T>& known, Read read) {
+  if (!known) known = read();
+  return *known;
+}
+
+WNDPROC OldProcOf(HWND hwnd) {
+  const auto read = [hwnd] { return ProcOf(GetPropA(hwnd, WindowKey(hwnd).c_str())); };
+  WindowBook* book = BookOf(hwnd);
+  return book != nullptr ? ReadThrough(book->previous, read) : read();
+}
+
+long HookCountOf(HWND hwnd) {
+  const auto read = [hwnd] { return CountOf(GetPropA(hwnd, HookCountKey(hwnd).c_str())); };
+  WindowBook* book = BookOf(hwnd);
+  return book != nullptr ? ReadThrough(book->hooks, read) : read();
+}
+
+long MsgCountOf(HWND hwnd, UINT msg) {
+  const auto read = [hwnd, msg] { return CountOf(GetPropA(hwnd, MsgCountKey(hwnd, msg).c_str())); };
+  WindowBook* book = BookOf(hwnd);
+  return book != nullptr ? ReadThrough(book->messages[msg].count, read) : read();
+}
+
+MISubclass* ClientOf(HWND hwnd, UINT msg, long slot) {
+  const auto read = [hwnd, msg, slot] {
+    return static_cast<MISubclass*>(GetPropA(hwnd, ClientKey(hwnd, msg, slot).c_str()));
+  };
+  WindowBook* book = BookOf(hwnd);
+  if (book == nullptr) return read();
+  auto& clients = book->messages[msg].clients;
+  const auto known = clients.find(slot);
+  if (known != clients.end()) return known->second;
+  return clients.emplace(slot, read()).first->second;
+}
+
+// After a write: what the property now holds, or, when the write failed and
+// left the old value in place, nothing known.
+template <typename T>
+void Remember(std::optional<T>& known, T value, bool stored) {
+  if (stored) {
+    known = value;
+  } else {
+    known.reset();
+  }
 }
 
 // The program's file name without folder and extension.
@@ -102,9 +185,11 @@ void HookedThrough(HWND hwnd, std::size_t slot) {
     entry->second = slot;
   }
   ++g_stubSlots[slot].windows;
+  g_books[hwnd] = WindowBook{};
 }
 
 void Unhooked(HWND hwnd) {
+  g_books.erase(hwnd);
   const auto entry = g_hookedThrough.find(hwnd);
   if (entry == g_hookedThrough.end()) return;
   --g_stubSlots[entry->second].windows;
@@ -151,27 +236,27 @@ LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   LRESULT result = 0;
   bool calledPrevious = false;
 
-  const std::string windowKey = WindowKey(hwnd);
-  const WNDPROC previous = ReadProc(hwnd, windowKey);
+  const WNDPROC previous = OldProcOf(hwnd);
   if (previous == nullptr) return result;
 
-  std::string key = MsgCountKey(hwnd, msg);
-  const long count = ReadCount(hwnd, key);
+  const long count = MsgCountOf(hwnd, msg);
   if (count <= 0) {
     if (msg == WM_DESTROY) {
       // Nobody listens for the window's end: give it back its own procedure
       // before that procedure sees the message.
       SwapWindowProc(hwnd, previous);
       WindowEnded(hwnd);
+      const std::string windowKey = WindowKey(hwnd);
       RemovePropA(hwnd, windowKey.c_str());
       RemovePropA(hwnd, ("C" + windowKey).c_str());
     }
     return CallWindowProcA(previous, hwnd, msg, wParam, lParam);
   }
 
-  key.back() = '#';
+  // Each slot is read as it stands when its turn comes: a client may detach
+  // itself or others while it handles the message.
   for (long n = 1; n <= count; ++n) {
-    MISubclass* client = static_cast<MISubclass*>(GetPropA(hwnd, (key + NumberText(n)).c_str()));
+    MISubclass* client = ClientOf(hwnd, msg, n);
     if (client == nullptr) continue;
     MessageCell(slot, hwnd, msg, client) = msg;
     if (n == 1 && (AskResponse(client) & 2) != 0) {
@@ -179,7 +264,7 @@ LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
       calledPrevious = true;
       // The window's own handling may have detached the client, which may
       // then be gone already.
-      client = static_cast<MISubclass*>(GetPropA(hwnd, (key + NumberText(n)).c_str()));
+      client = ClientOf(hwnd, msg, n);
       if (client == nullptr) continue;
     }
     result = CallClient(client, hwnd, msg, wParam, lParam);
@@ -187,7 +272,7 @@ LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   if (!calledPrevious) {
     // The last slot as it stands now: a client that detached while it
     // handled the message may already be gone and is not asked again.
-    MISubclass* last = static_cast<MISubclass*>(GetPropA(hwnd, (key + NumberText(count)).c_str()));
+    MISubclass* last = ClientOf(hwnd, msg, count);
     if (last != nullptr && (AskResponse(last) & 1) != 0) {
       result = CallWindowProcA(previous, hwnd, msg, wParam, lParam);
     }
@@ -359,29 +444,40 @@ void MGSubclass::Clean_Up(HWND lHwnd) {
 // ----------------------------------------------------------------- properties
 
 MISubclass* MGSubclass::Get_MsgClient(HWND hwnd, UINT msg, long slot) const {
-  return static_cast<MISubclass*>(GetPropA(hwnd, ClientKey(hwnd, msg, slot).c_str()));
+  return ClientOf(hwnd, msg, slot);
 }
 
 void MGSubclass::Set_MsgClient(HWND hwnd, UINT msg, long slot, MISubclass* client) {
   WriteProp(hwnd, ClientKey(hwnd, msg, slot), client);
+  if (WindowBook* book = BookOf(hwnd)) {
+    auto& clients = book->messages[msg].clients;
+    if (m_SetOk || client == nullptr) {
+      clients[slot] = client;
+    } else {
+      clients.erase(slot);
+    }
+  }
 }
 
-long MGSubclass::Get_HookCount(HWND hwnd) const { return ReadCount(hwnd, HookCountKey(hwnd)); }
+long MGSubclass::Get_HookCount(HWND hwnd) const { return HookCountOf(hwnd); }
 
 void MGSubclass::Set_HookCount(HWND hwnd, long count) {
   WriteProp(hwnd, HookCountKey(hwnd), CountValue(count));
+  if (WindowBook* book = BookOf(hwnd)) Remember(book->hooks, count, m_SetOk || count == 0);
 }
 
-WNDPROC MGSubclass::Get_OldProcProp(HWND hwnd) const { return ReadProc(hwnd, WindowKey(hwnd)); }
+WNDPROC MGSubclass::Get_OldProcProp(HWND hwnd) const { return OldProcOf(hwnd); }
 
 void MGSubclass::Set_OldProcProp(HWND hwnd, WNDPROC proc) {
   WriteProp(hwnd, WindowKey(hwnd), ProcValue(proc));
+  if (WindowBook* book = BookOf(hwnd)) Remember(book->previous, proc, m_SetOk || proc == nullptr);
 }
 
-long MGSubclass::Get_MsgCount(HWND hwnd, UINT msg) const { return ReadCount(hwnd, MsgCountKey(hwnd, msg)); }
+long MGSubclass::Get_MsgCount(HWND hwnd, UINT msg) const { return MsgCountOf(hwnd, msg); }
 
 void MGSubclass::Set_MsgCount(HWND hwnd, UINT msg, long count) {
   WriteProp(hwnd, MsgCountKey(hwnd, msg), CountValue(count));
+  if (WindowBook* book = BookOf(hwnd)) Remember(book->messages[msg].count, count, m_SetOk || count == 0);
 }
 
 void MGSubclass::WriteProp(HWND hwnd, const std::string& name, HANDLE value) {
