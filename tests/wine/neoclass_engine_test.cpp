@@ -551,6 +551,35 @@ TEST_F(NeoClassTest, TheMenuBarGoesTheFirstTimeTheCursorIsSet) {
   SendMessageA(form, WM_SETCURSOR, reinterpret_cast<WPARAM>(form), overClient);
   EXPECT_EQ(GetMenu(form), nullptr);
   EXPECT_EQ(std::count(g_reached.begin(), g_reached.end(), std::make_pair(form, UINT{WM_SETCURSOR})), 1);
+  // With the menu bar gone there is nothing to hide it from: the window's
+  // own procedure sets the cursor, and no style changes around it.
+  EXPECT_FALSE(Reached(form, WM_STYLECHANGING));
+  EXPECT_FALSE(Reached(form, WM_STYLECHANGED));
+  DestroyMenu(menu);
+}
+
+TEST_F(NeoClassTest, TheMenuBarGoesUnseen) {
+  // While the menu bar goes the window is not visible, so the removal draws
+  // nothing.
+  HMENU menu = CreateMenu();
+  AppendMenuA(menu, MF_STRING, 1, "&File");
+  HWND form = windows.Form("Skin test", menu);
+  SkinForm(SkinnedForm{form, "Form1", {}});
+  std::vector<bool> visibleWhenStyleChanged;
+  bool visibleWhenCursorSet = true;
+  g_onMessage = [&](HWND h, UINT message) {
+    if (h != form) return;
+    if (message == WM_STYLECHANGED) visibleWhenStyleChanged.push_back(IsWindowVisible(form) != FALSE);
+    if (message == WM_SETCURSOR) visibleWhenCursorSet = IsWindowVisible(form) != FALSE;
+  };
+  g_reached.clear();
+  SendMessageA(form, WM_SETCURSOR, reinterpret_cast<WPARAM>(form), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  g_onMessage = nullptr;
+
+  EXPECT_EQ(GetMenu(form), nullptr);
+  EXPECT_FALSE(visibleWhenCursorSet);
+  EXPECT_EQ(visibleWhenStyleChanged, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(IsWindowVisible(form));
   DestroyMenu(menu);
 }
 
