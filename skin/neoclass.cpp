@@ -21,9 +21,16 @@ bool SameKey(const std::string& a, const std::string& b) {
 std::string DCKey(int i) { return "framedc" + std::to_string(i); }
 std::string BitmapKey(int i) { return "framepic" + std::to_string(i); }
 
-HDC CreateDisplayDC() { return CreateDCA("Display", nullptr, nullptr, nullptr); }
-
 }  // namespace
+
+HDC cNeoClass::Display_DC() {
+  // Opening the display is slow (under Wine it asks the window server about
+  // every monitor), and a DC only serves here as the model that memory DCs
+  // and bitmaps are made compatible with: one is opened for the program's
+  // life and never deleted.
+  static const HDC display = CreateDCA("Display", nullptr, nullptr, nullptr);
+  return display;
+}
 
 // ------------------------------------------------------------------- surfaces
 
@@ -67,7 +74,7 @@ int cNeoClass::Surface_Height(int i, int h) {
 
 void cNeoClass::Create_Surface(int i, int w, int h) {
   Release_Surface(i);
-  HDC display = CreateDisplayDC();
+  HDC display = Display_DC();
   m_SurfDC[i] = CreateCompatibleDC(display);
   Store_Handle(DCKey(i), m_SurfDC[i], kKindDC);
   HBITMAP bitmap = CreateCompatibleBitmap(display, w, h);
@@ -79,7 +86,6 @@ void cNeoClass::Create_Surface(int i, int w, int h) {
     m_SurfW[i] = w;
     m_SurfH[i] = h;
   }
-  if (display != nullptr) DeleteDC(display);
 }
 
 void cNeoClass::Release_Surface(int i) {
@@ -113,13 +119,11 @@ void cNeoClass::Load_Surface(const Picture& picture, int i) {
   Surface_Width(i, bw);
   Surface_Height(i, bh);
 
-  HDC display = CreateDisplayDC();
-  HDC memory = CreateCompatibleDC(display);
+  HDC memory = CreateCompatibleDC(Display_DC());
   HGDIOBJ previous = memory != nullptr ? SelectObject(memory, picture.handle) : nullptr;
   BitBlt(m_SurfDC[i], 0, 0, bw, bh, memory, 0, 0, SRCCOPY);
   if (previous != nullptr) SelectObject(memory, previous);  // the picture stays its owner's
   if (memory != nullptr) DeleteDC(memory);
-  if (display != nullptr) DeleteDC(display);
 }
 
 // --------------------------------------------------------------- handle table
