@@ -234,6 +234,22 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   void Drag_Window();
   void Track_MouseLeave(HWND h) const;
 
+  // While attaching holds the painting, a frame painting is owed instead of
+  // done, and a redraw only invalidates; the hold's end paints the owed
+  // frames.
+  class PaintHold {
+   public:
+    explicit PaintHold(cNeoClass& engine);
+    ~PaintHold();
+    PaintHold(const PaintHold&) = delete;
+    PaintHold& operator=(const PaintHold&) = delete;
+
+   private:
+    cNeoClass& engine_;
+  };
+  UINT Now_Or_Later(UINT redrawFlags) const;  // without the "now" flags while held
+  void Owe_Frame(HWND h);
+
   // Small routines of frame painting and geometry that attaching relies on.
   void Redraw_All(HWND h) const;
   void Refresh_Frame(const SkinnedForm& form) const;
@@ -325,6 +341,8 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   std::int32_t NudgeX = 0;
   std::int32_t NudgeY = 0;
   bool m_bInSetCursor = false;
+  int m_PaintHeld = 0;
+  std::vector<HWND> m_FrameOwed;
 
   // ------------------------------------------- frame painting and buttons
   std::array<RECT, 3> m_rcButtons{};  // close, maximise or restore, minimise

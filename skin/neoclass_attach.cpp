@@ -1,6 +1,8 @@
 // The skin engine: attaching to a form, detaching and the teardown.
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "skin/neoclass.h"
 
@@ -84,11 +86,39 @@ void cNeoClass::Attach(const SkinnedForm& mFrm) {
 
   if (m_SkinCommand || m_SkinForm) Try([&] { Init_Windows(); });
 
+  // Activation and redraw. Each of these steps would paint the window at
+  // once: the frame four times over and the client area, children and all,
+  // three times. So the painting is held while they run; then the frame is
+  // painted once, and the client area is left invalid, to be painted once
+  // when the window is next updated: by its owner's refresh, or by the
+  // message loop.
+  const PaintHold hold(*this);
   SetForegroundWindow(m_hWnd);
   SetFocus(m_hWnd);
   SendMessageA(m_hWnd, WM_NCACTIVATE, 1, 0);
-  RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+  RedrawWindow(m_hWnd, nullptr, nullptr, Now_Or_Later(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME));
   if (m_Form) Refresh_Frame(*m_Form);
+}
+
+cNeoClass::PaintHold::PaintHold(cNeoClass& engine) : engine_(engine) { ++engine_.m_PaintHeld; }
+
+cNeoClass::PaintHold::~PaintHold() {
+  if (--engine_.m_PaintHeld > 0) return;
+  // The owed frames are painted now, the way Windows paints a frame, so that
+  // it counts as painted and the next update leaves it alone.
+  std::vector<HWND> owed;
+  owed.swap(engine_.m_FrameOwed);
+  for (HWND h : owed) {
+    if (IsWindow(h)) RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASENOW | RDW_NOCHILDREN);
+  }
+}
+
+UINT cNeoClass::Now_Or_Later(UINT flags) const {
+  return m_PaintHeld > 0 ? flags & ~static_cast<UINT>(RDW_UPDATENOW | RDW_ERASENOW) : flags;
+}
+
+void cNeoClass::Owe_Frame(HWND h) {
+  if (std::find(m_FrameOwed.begin(), m_FrameOwed.end(), h) == m_FrameOwed.end()) m_FrameOwed.push_back(h);
 }
 
 void cNeoClass::Window_Detach() {
@@ -106,14 +136,14 @@ bool cNeoClass::Has_SizeBorder() const {
 }
 
 void cNeoClass::Redraw_All(HWND h) const {
-  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(h, nullptr, nullptr, Now_Or_Later(RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW));
 }
 
 void cNeoClass::Refresh_Frame(const SkinnedForm& form) const {
   // The form's own immediate repaint, then Windows asks for the frame size
   // again and paints the frame.
   InvalidateRect(form.handle, nullptr, TRUE);
-  UpdateWindow(form.handle);
+  if (m_PaintHeld == 0) UpdateWindow(form.handle);
   SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }

@@ -95,6 +95,12 @@ LRESULT cNeoClass::MISubclass_WindowProc(HWND lHwnd, UINT iMsg, WPARAM wParam, L
     case WM_MOUSEMOVE:
     case WM_SIZING:
     case WM_NCPAINT:
+      if (m_PaintHeld > 0) {
+        Owe_Frame(lHwnd);
+      } else {
+        Handle_Message(lHwnd, iMsg, wParam, lParam);
+      }
+      break;
     case WM_NCLBUTTONDBLCLK:
       Handle_Message(lHwnd, iMsg, wParam, lParam);
       break;

@@ -517,6 +517,35 @@ TEST_F(FrameTest, AFramePaintingRefreshesPictureBoxesFramesAndPlainCommandButton
   }
 }
 
+TEST_F(FrameTest, AttachingPaintsTheFrameOnceAndLeavesTheClientAreaToTheNextUpdate) {
+  form = CreateWindowExA(WS_EX_TOPMOST, FrameTestClass(), "Controls", kSizable | WS_VISIBLE, 50, 50, 400, 300,
+                         nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  Pump(50);
+  // Every frame painting refreshes the plain button; the text box is
+  // painted only with the client area.
+  HWND button = CreateWindowExA(0, FrameTestClass(), "", WS_CHILD | WS_VISIBLE, 20, 20, 80, 25, form, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  HWND text = CreateWindowExA(0, FrameTestClass(), "", WS_CHILD | WS_VISIBLE, 20, 60, 80, 25, form, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  UpdateWindow(form);
+  const auto paintsOf = [](HWND h) { return std::count(g_painted.begin(), g_painted.end(), h); };
+  engine = std::make_shared<cNeoClass>();
+  GiveSkin0(*engine);
+  g_painted.clear();
+  engine->Attach(SkinnedForm{form, "Form1", {{ControlKind::CommandButton, "Command1", {}, "", button},
+                                             {ControlKind::TextBox, "Text1", {}, "", text}}});
+
+  EXPECT_EQ(paintsOf(button), 1);  // one frame painting
+  EXPECT_COLOUR(Pixel(200, 2), CaptionColumn(200));
+  EXPECT_EQ(paintsOf(text), 0);
+  EXPECT_NE(GetUpdateRect(form, nullptr, FALSE), FALSE);
+
+  UpdateWindow(form);
+  EXPECT_EQ(paintsOf(text), 1);
+  EXPECT_EQ(paintsOf(button), 1);
+  EXPECT_COLOUR(Pixel(200, 2), CaptionColumn(200));
+}
+
 TEST_F(FrameTest, SmallProbes) {
   EXPECT_TRUE(cNeoClassTestAccess::Is_Exported("TrackMouseEvent", "User32"));
   EXPECT_NE(GetModuleHandleA("User32"), nullptr);  // left loaded
