@@ -32,6 +32,24 @@ HDC cNeoClass::Display_DC() {
   return display;
 }
 
+HBITMAP cNeoClass::Display_Bitmap(int w, int h) {
+  // A bitmap the display makes costs, under Wine, a trip to the window
+  // server to learn the display's depth, at its making and again at every
+  // selection into a DC; a 32-bit bitmap of the program's own holds any
+  // display's colours and costs neither. An empty size gets what the
+  // display gives for one, its 1 x 1 placeholder.
+  if (w <= 0 || h <= 0) return CreateCompatibleBitmap(Display_DC(), w, h);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;  // top-down, as the display's rows run
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return CreateDIBSection(Display_DC(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 // ------------------------------------------------------------------- surfaces
 
 void cNeoClass::Init_Surfaces() {
@@ -77,7 +95,7 @@ void cNeoClass::Create_Surface(int i, int w, int h) {
   HDC display = Display_DC();
   m_SurfDC[i] = CreateCompatibleDC(display);
   Store_Handle(DCKey(i), m_SurfDC[i], kKindDC);
-  HBITMAP bitmap = CreateCompatibleBitmap(display, w, h);
+  HBITMAP bitmap = Display_Bitmap(w, h);
   m_SurfPrevBitmap[i] = m_SurfDC[i] != nullptr ? SelectObject(m_SurfDC[i], bitmap) : nullptr;
   Store_Handle(BitmapKey(i), bitmap, kKindBitmap);
   if (m_SurfPrevBitmap[i] == nullptr) {

@@ -260,6 +260,7 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   // Surfaces: memory DCs, each with one bitmap of its own selected. A
   // surface only grows; its pixels are undefined after it grew.
   static HDC Display_DC();  // what surfaces and strips are made compatible with
+  static HBITMAP Display_Bitmap(int w, int h);  // a bitmap for such a DC
   void Init_Surfaces();
   int Add_Surface();
   HDC Surface_DC(int i) const;

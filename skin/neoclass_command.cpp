@@ -236,7 +236,7 @@ void cNeoClass::Build_CommandStrip(const Picture& picture, const RECT& strip, st
 
 HDC cNeoClass::Create_MemDC(const RECT& rect) {
   HDC memory = CreateCompatibleDC(Display_DC());
-  HBITMAP bitmap = CreateCompatibleBitmap(Display_DC(), rect.right, rect.bottom);
+  HBITMAP bitmap = Display_Bitmap(rect.right, rect.bottom);
   // A bitmap that no DC holds would have no one to delete it.
   if (bitmap != nullptr && (memory == nullptr || SelectObject(memory, bitmap) == nullptr)) DeleteObject(bitmap);
   return memory;
