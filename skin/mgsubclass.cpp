@@ -1,9 +1,12 @@
 #include "skin/mgsubclass.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <system_error>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -62,20 +65,20 @@ WNDPROC SwapWindowProc(HWND hwnd, WNDPROC proc) {
 // - a hooked window's messages pass through the procedure until its end
 //   (whoever subclasses it afterwards hands them on), so the copy goes at
 //   WM_NCDESTROY as well as at every unhooking;
-// - a window's copy is made empty when it is hooked and filled by reading
-//   through to the window the first time each value is needed, so a window
-//   that reuses an ended window's handle, or that carries properties left
-//   from an earlier hooking, starts from its own properties, never from an
-//   old copy.
+// - a window's copy is made when it is hooked, from the properties the
+//   window holds then (one enumeration), so a window that reuses an ended
+//   window's handle, or that carries properties left from an earlier
+//   hooking, starts from its own properties, never from an old copy.
 // A window that is not hooked has no copy: its properties are read directly.
+// In the copy as on the window, what is missing is 0.
 struct MessageBook {
-  std::optional<long> count;                      // "<hwnd>#<msg>C"
+  long count = 0;                                 // "<hwnd>#<msg>C"
   std::unordered_map<long, MISubclass*> clients;  // "<hwnd>#<msg>#<n>", by n
 };
 
 struct WindowBook {
-  std::optional<WNDPROC> previous;  // "<hwnd>"
-  std::optional<long> hooks;        // "C<hwnd>"
+  WNDPROC previous = nullptr;  // "<hwnd>"
+  long hooks = 0;              // "C<hwnd>"
   std::unordered_map<UINT, MessageBook> messages;
 };
 
@@ -86,51 +89,90 @@ WindowBook* BookOf(HWND hwnd) {
   return entry != g_books.end() ? &entry->second : nullptr;
 }
 
-template <typename T, typename Read>
-T ReadThrough(std::optional<T>& known, Read read) {
-  if (!known) known = read();
-  return *known;
+const MessageBook* MessageOf(const WindowBook& book, UINT msg) {
+  const auto entry = book.messages.find(msg);
+  return entry != book.messages.end() ? &entry->second : nullptr;
 }
 
 WNDPROC OldProcOf(HWND hwnd) {
-  const auto read = [hwnd] { return ProcOf(GetPropA(hwnd, WindowKey(hwnd).c_str())); };
-  WindowBook* book = BookOf(hwnd);
-  return book != nullptr ? ReadThrough(book->previous, read) : read();
+  if (const WindowBook* book = BookOf(hwnd)) return book->previous;
+  return ProcOf(GetPropA(hwnd, WindowKey(hwnd).c_str()));
 }
 
 long HookCountOf(HWND hwnd) {
-  const auto read = [hwnd] { return CountOf(GetPropA(hwnd, HookCountKey(hwnd).c_str())); };
-  WindowBook* book = BookOf(hwnd);
-  return book != nullptr ? ReadThrough(book->hooks, read) : read();
+  if (const WindowBook* book = BookOf(hwnd)) return book->hooks;
+  return CountOf(GetPropA(hwnd, HookCountKey(hwnd).c_str()));
 }
 
 long MsgCountOf(HWND hwnd, UINT msg) {
-  const auto read = [hwnd, msg] { return CountOf(GetPropA(hwnd, MsgCountKey(hwnd, msg).c_str())); };
-  WindowBook* book = BookOf(hwnd);
-  return book != nullptr ? ReadThrough(book->messages[msg].count, read) : read();
+  if (const WindowBook* book = BookOf(hwnd)) {
+    const MessageBook* message = MessageOf(*book, msg);
+    return message != nullptr ? message->count : 0;
+  }
+  return CountOf(GetPropA(hwnd, MsgCountKey(hwnd, msg).c_str()));
 }
 
 MISubclass* ClientOf(HWND hwnd, UINT msg, long slot) {
-  const auto read = [hwnd, msg, slot] {
-    return static_cast<MISubclass*>(GetPropA(hwnd, ClientKey(hwnd, msg, slot).c_str()));
-  };
-  WindowBook* book = BookOf(hwnd);
-  if (book == nullptr) return read();
-  auto& clients = book->messages[msg].clients;
-  const auto known = clients.find(slot);
-  if (known != clients.end()) return known->second;
-  return clients.emplace(slot, read()).first->second;
+  if (const WindowBook* book = BookOf(hwnd)) {
+    const MessageBook* message = MessageOf(*book, msg);
+    if (message == nullptr) return nullptr;
+    const auto client = message->clients.find(slot);
+    return client != message->clients.end() ? client->second : nullptr;
+  }
+  return static_cast<MISubclass*>(GetPropA(hwnd, ClientKey(hwnd, msg, slot).c_str()));
 }
 
-// After a write: what the property now holds, or, when the write failed and
-// left the old value in place, nothing known.
-template <typename T>
-void Remember(std::optional<T>& known, T value, bool stored) {
-  if (stored) {
-    known = value;
-  } else {
-    known.reset();
+// The engine's names among a window's properties, read back into its copy.
+bool ParseNumber(std::string_view text, std::int32_t& number) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  // Only the form the engine writes: no "+", no leading zeros.
+  return error == std::errc{} && end == text.data() + text.size() && NumberText(number) == text;
+}
+
+void CopyProperty(WindowBook& book, std::string_view window, std::string_view name, HANDLE value) {
+  if (name == window) {
+    book.previous = ProcOf(value);
+    return;
   }
+  if (!name.empty() && name.front() == 'C' && name.substr(1) == window) {
+    book.hooks = CountOf(value);
+    return;
+  }
+  if (name.size() <= window.size() + 1 || name.substr(0, window.size()) != window || name[window.size()] != '#') {
+    return;
+  }
+  const std::string_view rest = name.substr(window.size() + 1);  // "<msg>C" or "<msg>#<n>"
+  const std::size_t mark = rest.find_first_of("C#");
+  std::int32_t msg = 0;
+  if (mark == std::string_view::npos || !ParseNumber(rest.substr(0, mark), msg)) return;
+  if (rest[mark] == 'C') {
+    if (mark + 1 == rest.size()) book.messages[static_cast<UINT>(msg)].count = CountOf(value);
+    return;
+  }
+  std::int32_t slot = 0;
+  if (ParseNumber(rest.substr(mark + 1), slot)) {
+    book.messages[static_cast<UINT>(msg)].clients[slot] = static_cast<MISubclass*>(value);
+  }
+}
+
+struct Copying {
+  WindowBook* book;
+  std::string window;
+};
+
+BOOL CALLBACK CopyPropertyCallback(HWND, LPSTR name, HANDLE value, ULONG_PTR target) {
+  // A property named by an atom alone has no text: not one of the engine's.
+  if (IS_INTRESOURCE(name)) return TRUE;
+  auto* copying = reinterpret_cast<Copying*>(target);
+  CopyProperty(*copying->book, copying->window, name, value);
+  return TRUE;
+}
+
+WindowBook CopyOf(HWND hwnd) {
+  WindowBook book;
+  Copying copying{&book, WindowKey(hwnd)};
+  EnumPropsExA(hwnd, CopyPropertyCallback, reinterpret_cast<LPARAM>(&copying));
+  return book;
 }
 
 // The program's file name without folder and extension.
@@ -185,7 +227,7 @@ void HookedThrough(HWND hwnd, std::size_t slot) {
     entry->second = slot;
   }
   ++g_stubSlots[slot].windows;
-  g_books[hwnd] = WindowBook{};
+  g_books[hwnd] = CopyOf(hwnd);
 }
 
 void Unhooked(HWND hwnd) {
@@ -449,13 +491,14 @@ MISubclass* MGSubclass::Get_MsgClient(HWND hwnd, UINT msg, long slot) const {
 
 void MGSubclass::Set_MsgClient(HWND hwnd, UINT msg, long slot, MISubclass* client) {
   WriteProp(hwnd, ClientKey(hwnd, msg, slot), client);
-  if (WindowBook* book = BookOf(hwnd)) {
-    auto& clients = book->messages[msg].clients;
-    if (m_SetOk || client == nullptr) {
-      clients[slot] = client;
-    } else {
-      clients.erase(slot);
-    }
+  // A write that failed left the property, and so the copy, as it was.
+  WindowBook* book = BookOf(hwnd);
+  if (book == nullptr || !m_SetOk) return;
+  auto& clients = book->messages[msg].clients;
+  if (client != nullptr) {
+    clients[slot] = client;
+  } else {
+    clients.erase(slot);
   }
 }
 
@@ -463,26 +506,33 @@ long MGSubclass::Get_HookCount(HWND hwnd) const { return HookCountOf(hwnd); }
 
 void MGSubclass::Set_HookCount(HWND hwnd, long count) {
   WriteProp(hwnd, HookCountKey(hwnd), CountValue(count));
-  if (WindowBook* book = BookOf(hwnd)) Remember(book->hooks, count, m_SetOk || count == 0);
+  if (WindowBook* book = BookOf(hwnd); book != nullptr && m_SetOk) book->hooks = count;
 }
 
 WNDPROC MGSubclass::Get_OldProcProp(HWND hwnd) const { return OldProcOf(hwnd); }
 
 void MGSubclass::Set_OldProcProp(HWND hwnd, WNDPROC proc) {
   WriteProp(hwnd, WindowKey(hwnd), ProcValue(proc));
-  if (WindowBook* book = BookOf(hwnd)) Remember(book->previous, proc, m_SetOk || proc == nullptr);
+  if (WindowBook* book = BookOf(hwnd); book != nullptr && m_SetOk) book->previous = proc;
 }
 
 long MGSubclass::Get_MsgCount(HWND hwnd, UINT msg) const { return MsgCountOf(hwnd, msg); }
 
 void MGSubclass::Set_MsgCount(HWND hwnd, UINT msg, long count) {
   WriteProp(hwnd, MsgCountKey(hwnd, msg), CountValue(count));
-  if (WindowBook* book = BookOf(hwnd)) Remember(book->messages[msg].count, count, m_SetOk || count == 0);
+  if (WindowBook* book = BookOf(hwnd); book != nullptr && m_SetOk) book->messages[msg].count = count;
 }
 
 void MGSubclass::WriteProp(HWND hwnd, const std::string& name, HANDLE value) {
+  if (value == nullptr) {
+    // Writing 0 leaves the property absent, which reads as 0; writing the 0
+    // first would change nothing anyone can see, at the price of another
+    // trip to the window server.
+    RemovePropA(hwnd, name.c_str());
+    m_SetOk = TRUE;
+    return;
+  }
   m_SetOk = SetPropA(hwnd, name.c_str(), value);
-  if (value == nullptr) RemovePropA(hwnd, name.c_str());
 }
 
 // --------------------------------------------------------------------- errors
