@@ -88,19 +88,19 @@ LRESULT cNeoClass::MISubclass_WindowProc(HWND lHwnd, UINT iMsg, WPARAM wParam, L
     case WM_NCLBUTTONDOWN:
       r = Button_Down(lHwnd, lParam);
       break;
+    case WM_NCPAINT:
+      if (m_PaintHeld > 0) {
+        Owe_Frame(lHwnd);  // painted once, when attaching lets go
+      } else {
+        Handle_Message(lHwnd, iMsg, wParam, lParam);
+      }
+      break;
     case WM_DESTROY:
     case WM_ACTIVATEAPP:
     case WM_NCMOUSEMOVE:
     case WM_NCLBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_SIZING:
-    case WM_NCPAINT:
-      if (m_PaintHeld > 0) {
-        Owe_Frame(lHwnd);
-      } else {
-        Handle_Message(lHwnd, iMsg, wParam, lParam);
-      }
-      break;
     case WM_NCLBUTTONDBLCLK:
       Handle_Message(lHwnd, iMsg, wParam, lParam);
       break;

@@ -221,6 +221,30 @@ TEST_F(NeoClassTest, AttachSkinsTheFrameAndDetachGivesEverythingBack) {
   EXPECT_EQ(ProcedureOf(form), &OwnProc);
 }
 
+TEST_F(NeoClassTest, AWindowEndingWhileAttachingHoldsItsPaintingIsLetGoOf) {
+  HWND form = windows.Form();
+  engine = std::make_shared<cNeoClass>();
+  GivePictures(*engine);
+  engine->p_SkinForm(true);
+  // The window's own procedure ends the window while it handles the
+  // activation that attaching sends.
+  bool ended = false;
+  g_onMessage = [&](HWND h, UINT message) {
+    if (h != form || message != WM_NCACTIVATE || ended) return;
+    ended = true;
+    DestroyWindow(form);
+  };
+  engine->Attach(SkinnedForm{form, "Form1", {}});
+  g_onMessage = nullptr;
+
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(IsWindow(form));
+  cNeoClassTestAccess access = Access();
+  EXPECT_FALSE(access.HasWindowIndex());  // the end of the window detached the engine
+  EXPECT_FALSE(access.HasForm());
+  EXPECT_NO_THROW(engine.reset());
+}
+
 TEST_F(NeoClassTest, ReleasingTheEngineDetachesIt) {
   HWND form = windows.Form();
   const Properties before = PropertiesOf(form);
