@@ -235,8 +235,11 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   void Track_MouseLeave(HWND h) const;
 
   // While attaching holds the painting, a frame painting is owed instead of
-  // done, and a redraw only invalidates; the hold's end paints the owed
-  // frames.
+  // done, and a redraw is only noted. The window's frame change comes
+  // first: Windows moves the pixels of a client area that has nothing
+  // invalid in it, children and all, where it would otherwise repaint every
+  // child. The hold's end asks for the noted redraws, without painting, and
+  // paints the owed frames.
   class PaintHold {
    public:
     explicit PaintHold(cNeoClass& engine);
@@ -247,12 +250,12 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
    private:
     cNeoClass& engine_;
   };
-  UINT Now_Or_Later(UINT redrawFlags) const;  // without the "now" flags while held
+  void Redraw(HWND h, UINT redrawFlags);  // RedrawWindow, or noted while held
   void Owe_Frame(HWND h);
 
   // Small routines of frame painting and geometry that attaching relies on.
-  void Redraw_All(HWND h) const;
-  void Refresh_Frame(const SkinnedForm& form) const;
+  void Redraw_All(HWND h);
+  void Refresh_Frame(const SkinnedForm& form);
   void Post_SysCommand(WPARAM command) const;
   static bool Is_Exported(const char* function, const char* module);
   static bool Is_MDIChild(HWND h);
@@ -344,6 +347,7 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   bool m_bInSetCursor = false;
   int m_PaintHeld = 0;
   std::vector<HWND> m_FrameOwed;
+  std::vector<std::pair<HWND, UINT>> m_RedrawHeld;
 
   // ------------------------------------------- frame painting and buttons
   std::array<RECT, 3> m_rcButtons{};  // close, maximise or restore, minimise

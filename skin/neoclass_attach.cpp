@@ -88,15 +88,15 @@ void cNeoClass::Attach(const SkinnedForm& mFrm) {
 
   // Activation and redraw. Each of these steps would paint the window at
   // once: the frame four times over and the client area, children and all,
-  // three times. So the painting is held while they run; then the frame is
-  // painted once, and the client area is left invalid, to be painted once
-  // when the window is next updated: by its owner's refresh, or by the
-  // message loop.
+  // three times. So the painting is held while they run (see PaintHold);
+  // then the frame is painted once, and the client area is left invalid, to
+  // be painted once when the window is next updated: by its owner's
+  // refresh, or by the message loop.
   const PaintHold hold(*this);
   SetForegroundWindow(m_hWnd);
   SetFocus(m_hWnd);
   SendMessageA(m_hWnd, WM_NCACTIVATE, 1, 0);
-  RedrawWindow(m_hWnd, nullptr, nullptr, Now_Or_Later(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME));
+  Redraw(m_hWnd, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
   if (m_Form) Refresh_Frame(*m_Form);
 }
 
@@ -104,8 +104,13 @@ cNeoClass::PaintHold::PaintHold(cNeoClass& engine) : engine_(engine) { ++engine_
 
 cNeoClass::PaintHold::~PaintHold() {
   if (--engine_.m_PaintHeld > 0) return;
+  std::vector<std::pair<HWND, UINT>> asked;
+  asked.swap(engine_.m_RedrawHeld);
+  for (const auto& [h, flags] : asked) {
+    if (IsWindow(h)) RedrawWindow(h, nullptr, nullptr, flags);
+  }
   // The owed frames are painted now, the way Windows paints a frame, so that
-  // it counts as painted and the next update leaves it alone.
+  // they count as painted and the next update leaves them alone.
   std::vector<HWND> owed;
   owed.swap(engine_.m_FrameOwed);
   for (HWND h : owed) {
@@ -113,8 +118,19 @@ cNeoClass::PaintHold::~PaintHold() {
   }
 }
 
-UINT cNeoClass::Now_Or_Later(UINT flags) const {
-  return m_PaintHeld > 0 ? flags & ~static_cast<UINT>(RDW_UPDATENOW | RDW_ERASENOW) : flags;
+void cNeoClass::Redraw(HWND h, UINT flags) {
+  if (m_PaintHeld == 0) {
+    RedrawWindow(h, nullptr, nullptr, flags);
+    return;
+  }
+  flags &= ~static_cast<UINT>(RDW_UPDATENOW | RDW_ERASENOW);
+  for (auto& [window, asked] : m_RedrawHeld) {
+    if (window == h) {
+      asked |= flags;
+      return;
+    }
+  }
+  m_RedrawHeld.emplace_back(h, flags);
 }
 
 void cNeoClass::Owe_Frame(HWND h) {
@@ -135,15 +151,23 @@ bool cNeoClass::Has_SizeBorder() const {
   return (GetWindowLongA(m_hWnd, GWL_STYLE) & WS_THICKFRAME) != 0;
 }
 
-void cNeoClass::Redraw_All(HWND h) const {
-  RedrawWindow(h, nullptr, nullptr, Now_Or_Later(RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW));
+void cNeoClass::Redraw_All(HWND h) {
+  // While attaching, the activation is the engine's own, sent to draw the
+  // frame active: inside the client area nothing has changed but the look
+  // of skinned command buttons, and every other child keeps its pixels.
+  const UINT children = m_PaintHeld > 0 && !m_SkinCommand ? 0 : RDW_ALLCHILDREN;
+  Redraw(h, RDW_INVALIDATE | RDW_INTERNALPAINT | children | RDW_UPDATENOW);
 }
 
-void cNeoClass::Refresh_Frame(const SkinnedForm& form) const {
+void cNeoClass::Refresh_Frame(const SkinnedForm& form) {
   // The form's own immediate repaint, then Windows asks for the frame size
   // again and paints the frame.
-  InvalidateRect(form.handle, nullptr, TRUE);
-  if (m_PaintHeld == 0) UpdateWindow(form.handle);
+  if (m_PaintHeld > 0) {
+    Redraw(form.handle, RDW_INVALIDATE | RDW_ERASE);
+  } else {
+    InvalidateRect(form.handle, nullptr, TRUE);
+    UpdateWindow(form.handle);
+  }
   SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }
