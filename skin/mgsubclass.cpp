@@ -275,6 +275,14 @@ LRESULT CallClient(MISubclass* client, HWND hwnd, UINT msg, WPARAM wParam, LPARA
 }
 
 LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Most messages have no client: one look at the copy sends them on.
+  if (const WindowBook* book = BookOf(hwnd); book != nullptr && book->previous != nullptr && msg != WM_DESTROY) {
+    const MessageBook* message = MessageOf(*book, msg);
+    if (message == nullptr || message->count <= 0) {
+      return CallWindowProcA(book->previous, hwnd, msg, wParam, lParam);
+    }
+  }
+
   LRESULT result = 0;
   bool calledPrevious = false;
 
