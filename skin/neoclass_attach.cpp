@@ -95,7 +95,9 @@ void cNeoClass::Attach(const SkinnedForm& mFrm) {
   const PaintHold hold(*this);
   SetForegroundWindow(m_hWnd);
   SetFocus(m_hWnd);
-  SendMessageA(m_hWnd, WM_NCACTIVATE, 1, 0);
+  // The region -1 tells the window's own handling not to paint the frame it
+  // would draw: a frame about to be painted over.
+  SendMessageA(m_hWnd, WM_NCACTIVATE, 1, -1);
   Redraw(m_hWnd, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
   if (m_Form) Refresh_Frame(*m_Form);
 }
