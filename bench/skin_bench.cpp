@@ -1,7 +1,8 @@
 // Prints what the skin costs on the real console window: one skin switch
 // (the word "skin3" after "skin1", until the new frame is painted), and one
 // message through the skinned window against the same message to the window
-// without a skin, sent and posted. Run under Wine on a display:
+// without a skin, sent and posted, the two measured in turns. Run under Wine
+// on a display:
 //   wine64 corvane_skin_bench.exe
 #include <windows.h>
 
@@ -59,7 +60,7 @@ struct Message {
   LPARAM lParam;
 };
 
-// Microseconds per run of the action, over about a second.
+// Microseconds per run of the action, over about a seventh of a second.
 template <class Action>
 double PerRun(Action&& action) {
   for (int i = 0; i < 100; ++i) action();
@@ -70,7 +71,7 @@ double PerRun(Action&& action) {
     for (int i = 0; i < 100; ++i) action();
     runs += 100;
     elapsed = Micros(start, Now());
-  } while (elapsed < 1e6 && runs < 200000);
+  } while (elapsed < 1.5e5 && runs < 30000);
   return elapsed / runs;
 }
 
@@ -109,22 +110,49 @@ int main() {
       {"WM_NCHITTEST", WM_NCHITTEST, 0, caption},
   };
   constexpr int kCount = sizeof messages / sizeof messages[0];
-  double plainSent[kCount], plainPosted[kCount];
-  // No skin: a number outside the six leaves the window its own frame.
-  form.Set_Skin(99);
-  for (int i = 0; i < kCount; ++i) MessageCosts(window, messages[i], plainSent[i], plainPosted[i]);
 
   const double switchMs = SwitchMillis(form);
   std::printf("skin switch (\"skin3\" after \"skin1\", until painted): median %.1f ms\n", switchMs);
 
-  RunLine(form, "skin1");
-  std::printf("one message, skinned console against the console without a skin:\n");
+  // The window without a skin and with one, in turns: a change in the
+  // machine's load while the benchmark runs falls on both alike. The skin
+  // takes the menu bar away the first time the cursor is set; the window
+  // without a skin gets it back, as it has it at the start.
+  const HMENU menuBar = GetMenu(window);
+  constexpr int kRounds = 9;
+  std::vector<double> sent[2][kCount], posted[2][kCount];  // [skinned][message]
+  for (int round = 0; round < kRounds; ++round) {
+    for (const bool skinned : {false, true}) {
+      if (skinned) {
+        RunLine(form, "skin1");
+      } else {
+        form.Set_Skin(99);  // a number outside the six leaves the window its own frame
+        if (menuBar != nullptr && GetMenu(window) == nullptr) SetMenu(window, menuBar);
+      }
+      // What the change leaves behind (paintings, the display catching up)
+      // is over before the turn is measured.
+      for (int i = 0; i < 10; ++i) {
+        corvane::win::ProcessPendingEvents();
+        Sleep(20);
+      }
+      for (int i = 0; i < kCount; ++i) {
+        double s = 0, p = 0;
+        MessageCosts(window, messages[i], s, p);
+        sent[skinned][i].push_back(s);
+        posted[skinned][i].push_back(p);
+      }
+    }
+  }
+  // The median turn, and the fastest, which other programs disturbed least.
+  std::printf("one message, skinned console against the console without a skin (medians of %d turns):\n", kRounds);
+  const auto fastest = [](const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); };
   for (int i = 0; i < kCount; ++i) {
-    double sent = 0, posted = 0;
-    MessageCosts(window, messages[i], sent, posted);
-    std::printf("  %-12s sent %.2f us / %.2f us = %.2f x, posted %.2f us / %.2f us = %.2f x\n",
-                messages[i].name, sent, plainSent[i], sent / plainSent[i], posted, plainPosted[i],
-                posted / plainPosted[i]);
+    const double s1 = Median(sent[1][i]), s0 = Median(sent[0][i]);
+    const double p1 = Median(posted[1][i]), p0 = Median(posted[0][i]);
+    std::printf("  %-12s sent %.2f us / %.2f us = %.2f x, posted %.2f us / %.2f us = %.2f x"
+                " (fastest turns: %.2f x, %.2f x)\n",
+                messages[i].name, s1, s0, s1 / s0, p1, p0, p1 / p0, fastest(sent[1][i]) / fastest(sent[0][i]),
+                fastest(posted[1][i]) / fastest(posted[0][i]));
   }
   DeleteFileA((folder + "\\System\\theme.txt").c_str());
   RemoveDirectoryA((folder + "\\System").c_str());

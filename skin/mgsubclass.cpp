@@ -1,9 +1,14 @@
 #include "skin/mgsubclass.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string_view>
+#include <system_error>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/runtime_error.h"
@@ -30,9 +35,8 @@ std::string ClientKey(HWND hwnd, UINT msg, long slot) {
 }
 
 // Counts are 32-bit numbers kept in pointer-sized property values.
-long ReadCount(HWND hwnd, const std::string& name) {
-  return static_cast<long>(
-      static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(hwnd, name.c_str()))));
+long CountOf(HANDLE value) {
+  return static_cast<long>(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(value)));
 }
 
 HANDLE CountValue(long count) {
@@ -41,13 +45,134 @@ HANDLE CountValue(long count) {
 
 HANDLE ProcValue(WNDPROC proc) { return reinterpret_cast<HANDLE>(reinterpret_cast<std::intptr_t>(proc)); }
 
-WNDPROC ReadProc(HWND hwnd, const std::string& name) {
-  return reinterpret_cast<WNDPROC>(reinterpret_cast<std::intptr_t>(GetPropA(hwnd, name.c_str())));
-}
+WNDPROC ProcOf(HANDLE value) { return reinterpret_cast<WNDPROC>(reinterpret_cast<std::intptr_t>(value)); }
 
 WNDPROC SwapWindowProc(HWND hwnd, WNDPROC proc) {
   return reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+}
+
+// ------------------------------------------------------- the properties' copy
+
+// Under Wine each property read is a round trip to the window server, which
+// costs far more than the message it would serve. So while a window is
+// hooked, the engine keeps a copy of its properties in memory: the procedure
+// and the engine read the copy, and every write goes to the window and then
+// to the copy. The properties themselves stay exactly as they would without
+// the copy; only who reads them changes. The copy assumes:
+// - only the engine writes and removes the properties it names; a write to
+//   one of these names from outside is not seen while the window is hooked;
+// - a hooked window's messages pass through the procedure until its end
+//   (whoever subclasses it afterwards hands them on), so the copy goes at
+//   WM_NCDESTROY as well as at every unhooking;
+// - a window's copy is made when it is hooked, from the properties the
+//   window holds then (one enumeration), so a window that reuses an ended
+//   window's handle, or that carries properties left from an earlier
+//   hooking, starts from its own properties, never from an old copy.
+// A window that is not hooked has no copy: its properties are read directly.
+// In the copy as on the window, what is missing is 0.
+struct MessageBook {
+  long count = 0;                                 // "<hwnd>#<msg>C"
+  std::unordered_map<long, MISubclass*> clients;  // "<hwnd>#<msg>#<n>", by n
+};
+
+struct WindowBook {
+  WNDPROC previous = nullptr;  // "<hwnd>"
+  long hooks = 0;              // "C<hwnd>"
+  std::unordered_map<UINT, MessageBook> messages;
+};
+
+std::unordered_map<HWND, WindowBook> g_books;  // user-interface thread only
+
+WindowBook* BookOf(HWND hwnd) {
+  const auto entry = g_books.find(hwnd);
+  return entry != g_books.end() ? &entry->second : nullptr;
+}
+
+const MessageBook* MessageOf(const WindowBook& book, UINT msg) {
+  const auto entry = book.messages.find(msg);
+  return entry != book.messages.end() ? &entry->second : nullptr;
+}
+
+WNDPROC OldProcOf(HWND hwnd) {
+  if (const WindowBook* book = BookOf(hwnd)) return book->previous;
+  return ProcOf(GetPropA(hwnd, WindowKey(hwnd).c_str()));
+}
+
+long HookCountOf(HWND hwnd) {
+  if (const WindowBook* book = BookOf(hwnd)) return book->hooks;
+  return CountOf(GetPropA(hwnd, HookCountKey(hwnd).c_str()));
+}
+
+long MsgCountOf(HWND hwnd, UINT msg) {
+  if (const WindowBook* book = BookOf(hwnd)) {
+    const MessageBook* message = MessageOf(*book, msg);
+    return message != nullptr ? message->count : 0;
+  }
+  return CountOf(GetPropA(hwnd, MsgCountKey(hwnd, msg).c_str()));
+}
+
+MISubclass* ClientOf(HWND hwnd, UINT msg, long slot) {
+  if (const WindowBook* book = BookOf(hwnd)) {
+    const MessageBook* message = MessageOf(*book, msg);
+    if (message == nullptr) return nullptr;
+    const auto client = message->clients.find(slot);
+    return client != message->clients.end() ? client->second : nullptr;
+  }
+  return static_cast<MISubclass*>(GetPropA(hwnd, ClientKey(hwnd, msg, slot).c_str()));
+}
+
+// The engine's names among a window's properties, read back into its copy.
+bool ParseNumber(std::string_view text, std::int32_t& number) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  // Only the form the engine writes: no "+", no leading zeros.
+  return error == std::errc{} && end == text.data() + text.size() && NumberText(number) == text;
+}
+
+void CopyProperty(WindowBook& book, std::string_view window, std::string_view name, HANDLE value) {
+  if (name == window) {
+    book.previous = ProcOf(value);
+    return;
+  }
+  if (!name.empty() && name.front() == 'C' && name.substr(1) == window) {
+    book.hooks = CountOf(value);
+    return;
+  }
+  if (name.size() <= window.size() + 1 || name.substr(0, window.size()) != window || name[window.size()] != '#') {
+    return;
+  }
+  const std::string_view rest = name.substr(window.size() + 1);  // "<msg>C" or "<msg>#<n>"
+  const std::size_t mark = rest.find_first_of("C#");
+  std::int32_t msg = 0;
+  if (mark == std::string_view::npos || !ParseNumber(rest.substr(0, mark), msg)) return;
+  if (rest[mark] == 'C') {
+    if (mark + 1 == rest.size()) book.messages[static_cast<UINT>(msg)].count = CountOf(value);
+    return;
+  }
+  std::int32_t slot = 0;
+  if (ParseNumber(rest.substr(mark + 1), slot)) {
+    book.messages[static_cast<UINT>(msg)].clients[slot] = static_cast<MISubclass*>(value);
+  }
+}
+
+struct Copying {
+  WindowBook* book;
+  std::string window;
+};
+
+BOOL CALLBACK CopyPropertyCallback(HWND, LPSTR name, HANDLE value, ULONG_PTR target) {
+  // A property named by an atom alone has no text: not one of the engine's.
+  if (IS_INTRESOURCE(name)) return TRUE;
+  auto* copying = reinterpret_cast<Copying*>(target);
+  CopyProperty(*copying->book, copying->window, name, value);
+  return TRUE;
+}
+
+WindowBook CopyOf(HWND hwnd) {
+  WindowBook book;
+  Copying copying{&book, WindowKey(hwnd)};
+  EnumPropsExA(hwnd, CopyPropertyCallback, reinterpret_cast<LPARAM>(&copying));
+  return book;
 }
 
 // The program's file name without folder and extension.
@@ -102,9 +227,11 @@ void HookedThrough(HWND hwnd, std::size_t slot) {
     entry->second = slot;
   }
   ++g_stubSlots[slot].windows;
+  g_books[hwnd] = CopyOf(hwnd);
 }
 
 void Unhooked(HWND hwnd) {
+  g_books.erase(hwnd);
   const auto entry = g_hookedThrough.find(hwnd);
   if (entry == g_hookedThrough.end()) return;
   --g_stubSlots[entry->second].windows;
@@ -148,30 +275,38 @@ LRESULT CallClient(MISubclass* client, HWND hwnd, UINT msg, WPARAM wParam, LPARA
 }
 
 LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Most messages have no client: one look at the copy sends them on.
+  if (const WindowBook* book = BookOf(hwnd); book != nullptr && book->previous != nullptr && msg != WM_DESTROY) {
+    const MessageBook* message = MessageOf(*book, msg);
+    if (message == nullptr || message->count <= 0) {
+      return CallWindowProcA(book->previous, hwnd, msg, wParam, lParam);
+    }
+  }
+
   LRESULT result = 0;
   bool calledPrevious = false;
 
-  const std::string windowKey = WindowKey(hwnd);
-  const WNDPROC previous = ReadProc(hwnd, windowKey);
+  const WNDPROC previous = OldProcOf(hwnd);
   if (previous == nullptr) return result;
 
-  std::string key = MsgCountKey(hwnd, msg);
-  const long count = ReadCount(hwnd, key);
+  const long count = MsgCountOf(hwnd, msg);
   if (count <= 0) {
     if (msg == WM_DESTROY) {
       // Nobody listens for the window's end: give it back its own procedure
       // before that procedure sees the message.
       SwapWindowProc(hwnd, previous);
       WindowEnded(hwnd);
+      const std::string windowKey = WindowKey(hwnd);
       RemovePropA(hwnd, windowKey.c_str());
       RemovePropA(hwnd, ("C" + windowKey).c_str());
     }
     return CallWindowProcA(previous, hwnd, msg, wParam, lParam);
   }
 
-  key.back() = '#';
+  // Each slot is read as it stands when its turn comes: a client may detach
+  // itself or others while it handles the message.
   for (long n = 1; n <= count; ++n) {
-    MISubclass* client = static_cast<MISubclass*>(GetPropA(hwnd, (key + NumberText(n)).c_str()));
+    MISubclass* client = ClientOf(hwnd, msg, n);
     if (client == nullptr) continue;
     MessageCell(slot, hwnd, msg, client) = msg;
     if (n == 1 && (AskResponse(client) & 2) != 0) {
@@ -179,7 +314,7 @@ LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
       calledPrevious = true;
       // The window's own handling may have detached the client, which may
       // then be gone already.
-      client = static_cast<MISubclass*>(GetPropA(hwnd, (key + NumberText(n)).c_str()));
+      client = ClientOf(hwnd, msg, n);
       if (client == nullptr) continue;
     }
     result = CallClient(client, hwnd, msg, wParam, lParam);
@@ -187,7 +322,7 @@ LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   if (!calledPrevious) {
     // The last slot as it stands now: a client that detached while it
     // handled the message may already be gone and is not asked again.
-    MISubclass* last = static_cast<MISubclass*>(GetPropA(hwnd, (key + NumberText(count)).c_str()));
+    MISubclass* last = ClientOf(hwnd, msg, count);
     if (last != nullptr && (AskResponse(last) & 1) != 0) {
       result = CallWindowProcA(previous, hwnd, msg, wParam, lParam);
     }
@@ -359,34 +494,53 @@ void MGSubclass::Clean_Up(HWND lHwnd) {
 // ----------------------------------------------------------------- properties
 
 MISubclass* MGSubclass::Get_MsgClient(HWND hwnd, UINT msg, long slot) const {
-  return static_cast<MISubclass*>(GetPropA(hwnd, ClientKey(hwnd, msg, slot).c_str()));
+  return ClientOf(hwnd, msg, slot);
 }
 
 void MGSubclass::Set_MsgClient(HWND hwnd, UINT msg, long slot, MISubclass* client) {
   WriteProp(hwnd, ClientKey(hwnd, msg, slot), client);
+  // A write that failed left the property, and so the copy, as it was.
+  WindowBook* book = BookOf(hwnd);
+  if (book == nullptr || !m_SetOk) return;
+  auto& clients = book->messages[msg].clients;
+  if (client != nullptr) {
+    clients[slot] = client;
+  } else {
+    clients.erase(slot);
+  }
 }
 
-long MGSubclass::Get_HookCount(HWND hwnd) const { return ReadCount(hwnd, HookCountKey(hwnd)); }
+long MGSubclass::Get_HookCount(HWND hwnd) const { return HookCountOf(hwnd); }
 
 void MGSubclass::Set_HookCount(HWND hwnd, long count) {
   WriteProp(hwnd, HookCountKey(hwnd), CountValue(count));
+  if (WindowBook* book = BookOf(hwnd); book != nullptr && m_SetOk) book->hooks = count;
 }
 
-WNDPROC MGSubclass::Get_OldProcProp(HWND hwnd) const { return ReadProc(hwnd, WindowKey(hwnd)); }
+WNDPROC MGSubclass::Get_OldProcProp(HWND hwnd) const { return OldProcOf(hwnd); }
 
 void MGSubclass::Set_OldProcProp(HWND hwnd, WNDPROC proc) {
   WriteProp(hwnd, WindowKey(hwnd), ProcValue(proc));
+  if (WindowBook* book = BookOf(hwnd); book != nullptr && m_SetOk) book->previous = proc;
 }
 
-long MGSubclass::Get_MsgCount(HWND hwnd, UINT msg) const { return ReadCount(hwnd, MsgCountKey(hwnd, msg)); }
+long MGSubclass::Get_MsgCount(HWND hwnd, UINT msg) const { return MsgCountOf(hwnd, msg); }
 
 void MGSubclass::Set_MsgCount(HWND hwnd, UINT msg, long count) {
   WriteProp(hwnd, MsgCountKey(hwnd, msg), CountValue(count));
+  if (WindowBook* book = BookOf(hwnd); book != nullptr && m_SetOk) book->messages[msg].count = count;
 }
 
 void MGSubclass::WriteProp(HWND hwnd, const std::string& name, HANDLE value) {
+  if (value == nullptr) {
+    // Writing 0 leaves the property absent, which reads as 0; writing the 0
+    // first would change nothing anyone can see, at the price of another
+    // trip to the window server.
+    RemovePropA(hwnd, name.c_str());
+    m_SetOk = TRUE;
+    return;
+  }
   m_SetOk = SetPropA(hwnd, name.c_str(), value);
-  if (value == nullptr) RemovePropA(hwnd, name.c_str());
 }
 
 // --------------------------------------------------------------------- errors

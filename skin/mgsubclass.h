@@ -8,9 +8,10 @@
 //   "<hwnd>#<msg>C"     clients attached to that message
 //   "<hwnd>#<msg>#<n>"  the n-th client of that message, n from 1
 // Numbers are signed 32-bit decimal (see handle_text.h). A value of 0 means
-// "absent": writing 0 removes the property. Only which instance each client
-// came through, and which procedure each window runs through, is kept apart,
-// in memory.
+// "absent": writing 0 removes the property. While a window is hooked its
+// properties are read from a copy in memory (see mgsubclass.cpp for what the
+// copy assumes). Which instance each client came through, and which
+// procedure each window runs through, is kept in memory only.
 #pragma once
 
 #include <windows.h>

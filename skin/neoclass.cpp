@@ -21,9 +21,34 @@ bool SameKey(const std::string& a, const std::string& b) {
 std::string DCKey(int i) { return "framedc" + std::to_string(i); }
 std::string BitmapKey(int i) { return "framepic" + std::to_string(i); }
 
-HDC CreateDisplayDC() { return CreateDCA("Display", nullptr, nullptr, nullptr); }
-
 }  // namespace
+
+HDC cNeoClass::Display_DC() {
+  // Opening the display is slow (under Wine it asks the window server about
+  // every monitor), and a DC only serves here as the model that memory DCs
+  // and bitmaps are made compatible with: one is opened for the program's
+  // life and never deleted.
+  static const HDC display = CreateDCA("Display", nullptr, nullptr, nullptr);
+  return display;
+}
+
+HBITMAP cNeoClass::Display_Bitmap(int w, int h) {
+  // A bitmap the display makes costs, under Wine, a trip to the window
+  // server to learn the display's depth, at its making and again at every
+  // selection into a DC; a 32-bit bitmap of the program's own holds any
+  // display's colours and costs neither. An empty size gets what the
+  // display gives for one, its 1 x 1 placeholder.
+  if (w <= 0 || h <= 0) return CreateCompatibleBitmap(Display_DC(), w, h);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;  // top-down, as the display's rows run
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return CreateDIBSection(Display_DC(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
 
 // ------------------------------------------------------------------- surfaces
 
@@ -67,10 +92,10 @@ int cNeoClass::Surface_Height(int i, int h) {
 
 void cNeoClass::Create_Surface(int i, int w, int h) {
   Release_Surface(i);
-  HDC display = CreateDisplayDC();
+  HDC display = Display_DC();
   m_SurfDC[i] = CreateCompatibleDC(display);
   Store_Handle(DCKey(i), m_SurfDC[i], kKindDC);
-  HBITMAP bitmap = CreateCompatibleBitmap(display, w, h);
+  HBITMAP bitmap = Display_Bitmap(w, h);
   m_SurfPrevBitmap[i] = m_SurfDC[i] != nullptr ? SelectObject(m_SurfDC[i], bitmap) : nullptr;
   Store_Handle(BitmapKey(i), bitmap, kKindBitmap);
   if (m_SurfPrevBitmap[i] == nullptr) {
@@ -79,7 +104,6 @@ void cNeoClass::Create_Surface(int i, int w, int h) {
     m_SurfW[i] = w;
     m_SurfH[i] = h;
   }
-  if (display != nullptr) DeleteDC(display);
 }
 
 void cNeoClass::Release_Surface(int i) {
@@ -113,13 +137,11 @@ void cNeoClass::Load_Surface(const Picture& picture, int i) {
   Surface_Width(i, bw);
   Surface_Height(i, bh);
 
-  HDC display = CreateDisplayDC();
-  HDC memory = CreateCompatibleDC(display);
+  HDC memory = CreateCompatibleDC(Display_DC());
   HGDIOBJ previous = memory != nullptr ? SelectObject(memory, picture.handle) : nullptr;
   BitBlt(m_SurfDC[i], 0, 0, bw, bh, memory, 0, 0, SRCCOPY);
   if (previous != nullptr) SelectObject(memory, previous);  // the picture stays its owner's
   if (memory != nullptr) DeleteDC(memory);
-  if (display != nullptr) DeleteDC(display);
 }
 
 // --------------------------------------------------------------- handle table

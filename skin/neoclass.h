@@ -234,15 +234,36 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   void Drag_Window();
   void Track_MouseLeave(HWND h) const;
 
+  // While attaching holds the painting, a frame painting is owed instead of
+  // done, and a redraw is only noted. The window's frame change comes
+  // first: Windows moves the pixels of a client area that has nothing
+  // invalid in it, children and all, where it would otherwise repaint every
+  // child. The hold's end asks for the noted redraws, without painting, and
+  // paints the owed frames.
+  class PaintHold {
+   public:
+    explicit PaintHold(cNeoClass& engine);
+    ~PaintHold();
+    PaintHold(const PaintHold&) = delete;
+    PaintHold& operator=(const PaintHold&) = delete;
+
+   private:
+    cNeoClass& engine_;
+  };
+  void Redraw(HWND h, UINT redrawFlags);  // RedrawWindow, or noted while held
+  void Owe_Frame(HWND h);
+
   // Small routines of frame painting and geometry that attaching relies on.
-  void Redraw_All(HWND h) const;
-  void Refresh_Frame(const SkinnedForm& form) const;
+  void Redraw_All(HWND h);
+  void Refresh_Frame(const SkinnedForm& form);
   void Post_SysCommand(WPARAM command) const;
   static bool Is_Exported(const char* function, const char* module);
   static bool Is_MDIChild(HWND h);
 
   // Surfaces: memory DCs, each with one bitmap of its own selected. A
   // surface only grows; its pixels are undefined after it grew.
+  static HDC Display_DC();  // what surfaces and strips are made compatible with
+  static HBITMAP Display_Bitmap(int w, int h);  // a bitmap for such a DC
   void Init_Surfaces();
   int Add_Surface();
   HDC Surface_DC(int i) const;
@@ -324,6 +345,9 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   std::int32_t NudgeX = 0;
   std::int32_t NudgeY = 0;
   bool m_bInSetCursor = false;
+  int m_PaintHeld = 0;
+  std::vector<HWND> m_FrameOwed;
+  std::vector<std::pair<HWND, UINT>> m_RedrawHeld;
 
   // ------------------------------------------- frame painting and buttons
   std::array<RECT, 3> m_rcButtons{};  // close, maximise or restore, minimise

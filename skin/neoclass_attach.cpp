@@ -1,6 +1,8 @@
 // The skin engine: attaching to a form, detaching and the teardown.
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "skin/neoclass.h"
 
@@ -84,11 +86,57 @@ void cNeoClass::Attach(const SkinnedForm& mFrm) {
 
   if (m_SkinCommand || m_SkinForm) Try([&] { Init_Windows(); });
 
+  // Activation and redraw. Each of these steps would paint the window at
+  // once: the frame four times over and the client area, children and all,
+  // three times. So the painting is held while they run (see PaintHold);
+  // then the frame is painted once, and the client area is left invalid, to
+  // be painted once when the window is next updated: by its owner's
+  // refresh, or by the message loop.
+  const PaintHold hold(*this);
   SetForegroundWindow(m_hWnd);
   SetFocus(m_hWnd);
-  SendMessageA(m_hWnd, WM_NCACTIVATE, 1, 0);
-  RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+  // The region -1 tells the window's own handling not to paint the frame it
+  // would draw: a frame about to be painted over.
+  SendMessageA(m_hWnd, WM_NCACTIVATE, 1, -1);
+  Redraw(m_hWnd, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
   if (m_Form) Refresh_Frame(*m_Form);
+}
+
+cNeoClass::PaintHold::PaintHold(cNeoClass& engine) : engine_(engine) { ++engine_.m_PaintHeld; }
+
+cNeoClass::PaintHold::~PaintHold() {
+  if (--engine_.m_PaintHeld > 0) return;
+  std::vector<std::pair<HWND, UINT>> asked;
+  asked.swap(engine_.m_RedrawHeld);
+  for (const auto& [h, flags] : asked) {
+    if (IsWindow(h)) RedrawWindow(h, nullptr, nullptr, flags);
+  }
+  // The owed frames are painted now, the way Windows paints a frame, so that
+  // they count as painted and the next update leaves them alone.
+  std::vector<HWND> owed;
+  owed.swap(engine_.m_FrameOwed);
+  for (HWND h : owed) {
+    if (IsWindow(h)) RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASENOW | RDW_NOCHILDREN);
+  }
+}
+
+void cNeoClass::Redraw(HWND h, UINT flags) {
+  if (m_PaintHeld == 0) {
+    RedrawWindow(h, nullptr, nullptr, flags);
+    return;
+  }
+  flags &= ~static_cast<UINT>(RDW_UPDATENOW | RDW_ERASENOW);
+  for (auto& [window, asked] : m_RedrawHeld) {
+    if (window == h) {
+      asked |= flags;
+      return;
+    }
+  }
+  m_RedrawHeld.emplace_back(h, flags);
+}
+
+void cNeoClass::Owe_Frame(HWND h) {
+  if (std::find(m_FrameOwed.begin(), m_FrameOwed.end(), h) == m_FrameOwed.end()) m_FrameOwed.push_back(h);
 }
 
 void cNeoClass::Window_Detach() {
@@ -105,15 +153,23 @@ bool cNeoClass::Has_SizeBorder() const {
   return (GetWindowLongA(m_hWnd, GWL_STYLE) & WS_THICKFRAME) != 0;
 }
 
-void cNeoClass::Redraw_All(HWND h) const {
-  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW);
+void cNeoClass::Redraw_All(HWND h) {
+  // While attaching, the activation is the engine's own, sent to draw the
+  // frame active: inside the client area nothing has changed but the look
+  // of skinned command buttons, and every other child keeps its pixels.
+  const UINT children = m_PaintHeld > 0 && !m_SkinCommand ? 0 : RDW_ALLCHILDREN;
+  Redraw(h, RDW_INVALIDATE | RDW_INTERNALPAINT | children | RDW_UPDATENOW);
 }
 
-void cNeoClass::Refresh_Frame(const SkinnedForm& form) const {
+void cNeoClass::Refresh_Frame(const SkinnedForm& form) {
   // The form's own immediate repaint, then Windows asks for the frame size
   // again and paints the frame.
-  InvalidateRect(form.handle, nullptr, TRUE);
-  UpdateWindow(form.handle);
+  if (m_PaintHeld > 0) {
+    Redraw(form.handle, RDW_INVALIDATE | RDW_ERASE);
+  } else {
+    InvalidateRect(form.handle, nullptr, TRUE);
+    UpdateWindow(form.handle);
+  }
   SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }

@@ -23,8 +23,6 @@ const char kFontKey[] = "Font";
 
 std::int32_t CLng(double value) { return static_cast<std::int32_t>(RoundHalfEven(value)); }
 
-HDC CreateDisplayDC() { return CreateDCA("Display", nullptr, nullptr, nullptr); }
-
 // The button's font as the caption's font request needs it.
 struct ButtonFont {
   std::string name;
@@ -202,8 +200,7 @@ void cNeoClass::Build_CommandStrip(const Picture& picture, const RECT& strip, st
   const int bw = measured.bmWidth;
   const int bh = measured.bmHeight;
 
-  HDC display = CreateDisplayDC();
-  HDC source = CreateCompatibleDC(display);
+  HDC source = CreateCompatibleDC(Display_DC());
   HGDIOBJ replaced = (source != nullptr && picture.handle != nullptr) ? SelectObject(source, picture.handle)
                                                                        : nullptr;
   HDC stripDC = Create_MemDC(strip);
@@ -235,16 +232,13 @@ void cNeoClass::Build_CommandStrip(const Picture& picture, const RECT& strip, st
     Free_CommandStrip(row);
   }
   if (source != nullptr) DeleteDC(source);
-  if (display != nullptr) DeleteDC(display);
 }
 
 HDC cNeoClass::Create_MemDC(const RECT& rect) {
-  HDC display = CreateDisplayDC();
-  HDC memory = CreateCompatibleDC(display);
-  HBITMAP bitmap = CreateCompatibleBitmap(display, rect.right, rect.bottom);
+  HDC memory = CreateCompatibleDC(Display_DC());
+  HBITMAP bitmap = Display_Bitmap(rect.right, rect.bottom);
   // A bitmap that no DC holds would have no one to delete it.
   if (bitmap != nullptr && (memory == nullptr || SelectObject(memory, bitmap) == nullptr)) DeleteObject(bitmap);
-  if (display != nullptr) DeleteDC(display);
   return memory;
 }
 

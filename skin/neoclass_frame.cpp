@@ -296,7 +296,7 @@ void cNeoClass::Build_CaptionIcon() {
   WindowDC formDC(m_hWnd);
   CaptionIcon& made = m_CaptionIcon;
   made.image = CreateCompatibleDC(formDC.get());
-  made.imageBitmap = CreateCompatibleBitmap(formDC.get(), 16, 16);
+  made.imageBitmap = Display_Bitmap(16, 16);
   made.imagePrevious = SelectObject(made.image, made.imageBitmap);
 
   // The icon on magenta, the key: what the icon leaves uncovered is not copied.

@@ -88,13 +88,19 @@ LRESULT cNeoClass::MISubclass_WindowProc(HWND lHwnd, UINT iMsg, WPARAM wParam, L
     case WM_NCLBUTTONDOWN:
       r = Button_Down(lHwnd, lParam);
       break;
+    case WM_NCPAINT:
+      if (m_PaintHeld > 0) {
+        Owe_Frame(lHwnd);  // painted once, when attaching lets go
+      } else {
+        Handle_Message(lHwnd, iMsg, wParam, lParam);
+      }
+      break;
     case WM_DESTROY:
     case WM_ACTIVATEAPP:
     case WM_NCMOUSEMOVE:
     case WM_NCLBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_SIZING:
-    case WM_NCPAINT:
     case WM_NCLBUTTONDBLCLK:
       Handle_Message(lHwnd, iMsg, wParam, lParam);
       break;
@@ -115,6 +121,14 @@ LRESULT cNeoClass::MISubclass_WindowProc(HWND lHwnd, UINT iMsg, WPARAM wParam, L
 }
 
 LRESULT cNeoClass::Set_Cursor(HWND lHwnd, WPARAM wParam, LPARAM lParam) {
+  // The visible style is taken away so that nothing draws over the frame
+  // while the menu bar goes. Once the window has no menu bar there is
+  // nothing left to guard, and a style change is dear (two WM_STYLECHANGED,
+  // and under Wine a trip to the window server and the display): the
+  // cursor, set as often as the mouse moves, is then the window's own
+  // procedure's business alone.
+  if (GetMenu(lHwnd) == nullptr) return Call_OldProc(lHwnd, WM_SETCURSOR, wParam, lParam);
+
   // The style changes send WM_STYLECHANGED at once; the flag keeps those
   // from repainting the frame.
   m_bInSetCursor = true;

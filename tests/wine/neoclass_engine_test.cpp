@@ -221,6 +221,30 @@ TEST_F(NeoClassTest, AttachSkinsTheFrameAndDetachGivesEverythingBack) {
   EXPECT_EQ(ProcedureOf(form), &OwnProc);
 }
 
+TEST_F(NeoClassTest, AWindowEndingWhileAttachingHoldsItsPaintingIsLetGoOf) {
+  HWND form = windows.Form();
+  engine = std::make_shared<cNeoClass>();
+  GivePictures(*engine);
+  engine->p_SkinForm(true);
+  // The window's own procedure ends the window while it handles the
+  // activation that attaching sends.
+  bool ended = false;
+  g_onMessage = [&](HWND h, UINT message) {
+    if (h != form || message != WM_NCACTIVATE || ended) return;
+    ended = true;
+    DestroyWindow(form);
+  };
+  engine->Attach(SkinnedForm{form, "Form1", {}});
+  g_onMessage = nullptr;
+
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(IsWindow(form));
+  cNeoClassTestAccess access = Access();
+  EXPECT_FALSE(access.HasWindowIndex());  // the end of the window detached the engine
+  EXPECT_FALSE(access.HasForm());
+  EXPECT_NO_THROW(engine.reset());
+}
+
 TEST_F(NeoClassTest, ReleasingTheEngineDetachesIt) {
   HWND form = windows.Form();
   const Properties before = PropertiesOf(form);
@@ -551,6 +575,35 @@ TEST_F(NeoClassTest, TheMenuBarGoesTheFirstTimeTheCursorIsSet) {
   SendMessageA(form, WM_SETCURSOR, reinterpret_cast<WPARAM>(form), overClient);
   EXPECT_EQ(GetMenu(form), nullptr);
   EXPECT_EQ(std::count(g_reached.begin(), g_reached.end(), std::make_pair(form, UINT{WM_SETCURSOR})), 1);
+  // With the menu bar gone there is nothing to hide it from: the window's
+  // own procedure sets the cursor, and no style changes around it.
+  EXPECT_FALSE(Reached(form, WM_STYLECHANGING));
+  EXPECT_FALSE(Reached(form, WM_STYLECHANGED));
+  DestroyMenu(menu);
+}
+
+TEST_F(NeoClassTest, TheMenuBarGoesUnseen) {
+  // While the menu bar goes the window is not visible, so the removal draws
+  // nothing.
+  HMENU menu = CreateMenu();
+  AppendMenuA(menu, MF_STRING, 1, "&File");
+  HWND form = windows.Form("Skin test", menu);
+  SkinForm(SkinnedForm{form, "Form1", {}});
+  std::vector<bool> visibleWhenStyleChanged;
+  bool visibleWhenCursorSet = true;
+  g_onMessage = [&](HWND h, UINT message) {
+    if (h != form) return;
+    if (message == WM_STYLECHANGED) visibleWhenStyleChanged.push_back(IsWindowVisible(form) != FALSE);
+    if (message == WM_SETCURSOR) visibleWhenCursorSet = IsWindowVisible(form) != FALSE;
+  };
+  g_reached.clear();
+  SendMessageA(form, WM_SETCURSOR, reinterpret_cast<WPARAM>(form), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  g_onMessage = nullptr;
+
+  EXPECT_EQ(GetMenu(form), nullptr);
+  EXPECT_FALSE(visibleWhenCursorSet);
+  EXPECT_EQ(visibleWhenStyleChanged, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(IsWindowVisible(form));
   DestroyMenu(menu);
 }
 

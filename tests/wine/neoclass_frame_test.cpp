@@ -517,6 +517,79 @@ TEST_F(FrameTest, AFramePaintingRefreshesPictureBoxesFramesAndPlainCommandButton
   }
 }
 
+TEST_F(FrameTest, AttachingPaintsTheFrameOnceAndLeavesTheClientAreaToTheNextUpdate) {
+  form = CreateWindowExA(WS_EX_TOPMOST, FrameTestClass(), "Controls", kSizable | WS_VISIBLE, 50, 50, 400, 300,
+                         nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  Pump(50);
+  // Every frame painting refreshes the plain button; the text box is
+  // painted only with the client area.
+  HWND button = CreateWindowExA(0, FrameTestClass(), "", WS_CHILD | WS_VISIBLE, 20, 20, 80, 25, form, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  HWND text = CreateWindowExA(0, FrameTestClass(), "", WS_CHILD | WS_VISIBLE, 20, 60, 80, 25, form, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  UpdateWindow(form);
+  const auto paintsOf = [](HWND h) { return std::count(g_painted.begin(), g_painted.end(), h); };
+  engine = std::make_shared<cNeoClass>();
+  GiveSkin0(*engine);
+  g_painted.clear();
+  engine->Attach(SkinnedForm{form, "Form1", {{ControlKind::CommandButton, "Command1", {}, "", button},
+                                             {ControlKind::TextBox, "Text1", {}, "", text}}});
+
+  EXPECT_EQ(paintsOf(button), 1);  // one frame painting
+  EXPECT_COLOUR(Pixel(200, 2), CaptionColumn(200));
+  EXPECT_EQ(paintsOf(text), 0);
+  EXPECT_NE(GetUpdateRect(form, nullptr, FALSE), FALSE);
+
+  UpdateWindow(form);
+  EXPECT_EQ(paintsOf(text), 1);
+  EXPECT_EQ(paintsOf(button), 1);
+  EXPECT_COLOUR(Pixel(200, 2), CaptionColumn(200));
+}
+
+TEST_F(FrameTest, AttachingLeavesTheChildrenOfAFormThatClipsThemTheirPixels) {
+  // The frame change moves the client area; Windows moves the children's
+  // pixels with it, and nothing has changed inside them.
+  form = CreateWindowExA(WS_EX_TOPMOST, FrameTestClass(), "Children", kSizable | WS_CLIPCHILDREN | WS_VISIBLE, 50, 50,
+                         400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND child = CreateWindowExA(0, FrameTestClass(), "", WS_CHILD | WS_VISIBLE, 20, 20, 80, 25, form, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  constexpr COLORREF kChildColour = RGB(200, 30, 60);
+  int childPaints = 0;
+  g_ownProcedure = [&](HWND h, UINT msg) {
+    if (h != child || msg != WM_PAINT) return false;
+    ++childPaints;
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(h, &paint);
+    HBRUSH brush = CreateSolidBrush(kChildColour);
+    FillRect(dc, &paint.rcPaint, brush);
+    DeleteObject(brush);
+    EndPaint(h, &paint);
+    return true;
+  };
+  UpdateWindow(form);
+  Pump(50);
+  ASSERT_GT(childPaints, 0);
+
+  childPaints = 0;
+  engine = std::make_shared<cNeoClass>();
+  GiveSkin0(*engine);
+  engine->Attach(SkinnedForm{form, "Form1", {{ControlKind::TextBox, "Text1", {}, "", child}}});
+  UpdateWindow(form);
+  Pump(50);
+
+  EXPECT_EQ(childPaints, 0);
+  RECT formRect{}, childRect{};
+  GetWindowRect(form, &formRect);
+  GetWindowRect(child, &childRect);
+  OffsetRect(&childRect, -formRect.left, -formRect.top);
+  EXPECT_EQ(childRect.left, 10 + 20);  // inside the skin's left border, below its caption
+  EXPECT_EQ(childRect.top, 29 + 20);
+  for (const POINT p : {POINT{childRect.left, childRect.top}, POINT{childRect.right - 1, childRect.bottom - 1}}) {
+    EXPECT_COLOUR(Pixel(p.x, p.y), kChildColour) << p.x << "," << p.y;
+  }
+  EXPECT_COLOUR(Pixel(childRect.left - 1, childRect.top), RGB(255, 255, 255));  // the form's own background
+}
+
 TEST_F(FrameTest, SmallProbes) {
   EXPECT_TRUE(cNeoClassTestAccess::Is_Exported("TrackMouseEvent", "User32"));
   EXPECT_NE(GetModuleHandleA("User32"), nullptr);  // left loaded

@@ -117,6 +117,7 @@ class TestClient : public MISubclass {
     return response_;
   }
   void MsgResponse(long value) override { response_ = value; }
+  const std::string& Name() const { return name_; }
 
   LRESULT WindowProc(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam) override {
     g_events.push_back(name_);
@@ -537,6 +538,191 @@ TEST_F(SubclassTest, CleanUpGivesBackTheProcedureAndKeepsClientProperties) {
   EXPECT_EQ(PropertiesOf(h), expected);
 
   engine.Detach_Message(a, h, kTestMessage);
+  EXPECT_EQ(PropertiesOf(h), baseline);
+}
+
+// ------------------------------------------------------------ the copy
+// While a window is hooked the engine reads its properties from a copy in
+// memory; these are the places where a copy could fall behind the window.
+
+TEST_F(SubclassTest, AnEndedWindowsHandleIsAnsweredFromTheWindowNotFromMemory) {
+  // A new window may get the handle of one that has ended (under Wine after
+  // some 65,000 windows). The engine's procedure, asked about that handle,
+  // must then find what the window holds, not what the ended one held.
+  struct Case {
+    const char* what;
+    UINT heard;  // the message the ended window's client took
+  };
+  const Case cases[] = {
+      {"ended hooked, its end heard by a client", WM_DESTROY},
+      {"unhooked by its own end, a client's properties left on it", kTestMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestClient old("old", 2, 100);
+    TestWindow ended;
+    const HWND h = ended.Handle();
+    engine.Attach_Message(old, h, c.heard);
+    engine.Attach_Message(old, h, kOtherMessage);
+    ended.Send(kTestMessage);  // what the procedure reads is in memory now
+    ended.Send(kOtherMessage);
+    const WNDPROC procedure = ended.Procedure();
+    ASSERT_TRUE(DestroyWindow(h));
+
+    g_events.clear();
+    for (UINT msg : {kTestMessage, kOtherMessage, c.heard}) {
+      EXPECT_EQ(CallWindowProcA(procedure, h, msg, kWParam, kLParam), 0) << msg;
+    }
+    EXPECT_TRUE(g_events.empty());
+  }
+}
+
+TEST_F(SubclassTest, HookingAgainReadsTheClientPropertiesLeftOnTheWindow) {
+  TestClient a("A", 0, 100), b("B", 0, 101);
+  const HWND h = window.Handle();
+  engine.Attach_Message(a, h, kTestMessage);
+  window.Send(kTestMessage);
+  engine.Clean_Up(h);  // unhooked; a's properties stay
+  window.Send(kTestMessage);
+
+  engine.Attach_Message(b, h, kTestMessage);
+  Properties expected = baseline;
+  expected[WindowName(h)] = reinterpret_cast<std::intptr_t>(&BaseProc);
+  expected["C" + WindowName(h)] = 1;
+  expected[CountName(h, kTestMessage)] = 2;
+  expected[SlotName(h, kTestMessage, 1)] = Address(a);
+  expected[SlotName(h, kTestMessage, 2)] = Address(b);
+  EXPECT_EQ(PropertiesOf(h), expected);
+
+  g_events.clear();
+  EXPECT_EQ(window.Send(kTestMessage), 101);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"A?", "A", "B", "B?"}));
+
+  engine.Detach_Message(a, h, kTestMessage);
+  engine.Detach_Message(b, h, kTestMessage);
+  EXPECT_EQ(window.Procedure(), &BaseProc);
+  EXPECT_EQ(PropertiesOf(h), baseline);
+}
+
+TEST_F(SubclassTest, WhatAClientChangesWhileItHandlesAMessageCountsAtOnce) {
+  struct Case {
+    const char* what;
+    std::vector<long> responses;  // clients A, B, C in slot order
+    std::function<void(MGSubclass&, HWND, std::vector<std::unique_ptr<TestClient>>&)> duringA;
+    std::vector<std::string> events;
+    LRESULT result;
+    std::vector<int> leftAttached;  // by index, in slot order
+  };
+  const Case cases[] = {
+      {"A detaches B: B is neither called nor asked",
+       {0, 1},
+       [](MGSubclass& e, HWND h, auto& clients) { e.Detach_Message(*clients[1], h, kTestMessage); },
+       {"A?", "A"},
+       100,
+       {0}},
+      {"A detaches itself: the others move down, the one moved into its slot waits for the next message",
+       {0, 0, 1},
+       [](MGSubclass& e, HWND h, auto& clients) { e.Detach_Message(*clients[0], h, kTestMessage); },
+       {"A?", "A", "C"},
+       102,
+       {1, 2}},
+      {"A attaches D: the count read at the start holds",
+       {0},
+       [](MGSubclass& e, HWND h, auto& clients) {
+         clients.push_back(std::make_unique<TestClient>("D", 1, 103));
+         e.Attach_Message(*clients.back(), h, kTestMessage);
+       },
+       {"A?", "A", "A?"},
+       100,
+       {0, 1}},
+      {"A ends the window: nothing more runs",
+       {0, 1},
+       [](MGSubclass&, HWND h, auto&) { DestroyWindow(h); },
+       {"A?", "A"},
+       100,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWindow target;
+    const HWND h = target.Handle();
+    const Properties before = PropertiesOf(h);
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (std::size_t i = 0; i < c.responses.size(); ++i) {
+      clients.push_back(std::make_unique<TestClient>(std::string(1, static_cast<char>('A' + i)), c.responses[i],
+                                                     100 + static_cast<LRESULT>(i)));
+      engine.Attach_Message(*clients.back(), h, kTestMessage);
+    }
+    target.Send(kTestMessage);  // the copy knows every slot
+    bool once = true;
+    clients[0]->onCall = [&] {
+      if (once) c.duringA(engine, h, clients);
+      once = false;
+    };
+    g_events.clear();
+    EXPECT_EQ(target.Send(kTestMessage), c.result);
+    EXPECT_EQ(g_events, c.events);
+    if (!IsWindow(h)) continue;
+
+    // The properties and the next dispatch agree with what the client did.
+    Properties expected = PropertiesOf(h);
+    EXPECT_EQ(expected[CountName(h, kTestMessage)], static_cast<std::intptr_t>(c.leftAttached.size()));
+    for (std::size_t n = 0; n < c.leftAttached.size(); ++n) {
+      EXPECT_EQ(expected[SlotName(h, kTestMessage, static_cast<int>(n + 1))], Address(*clients[c.leftAttached[n]]));
+    }
+    std::vector<std::string> next;
+    for (int index : c.leftAttached) next.push_back(clients[index]->Name());
+    clients[0]->onCall = nullptr;
+    g_events.clear();
+    target.Send(kTestMessage);
+    std::vector<std::string> called;
+    for (const std::string& event : g_events) {
+      if (event.size() == 1) called.push_back(event);  // a client's call, not a question or the base
+    }
+    EXPECT_EQ(called, next);
+    for (int index : c.leftAttached) engine.Detach_Message(*clients[index], h, kTestMessage);
+    EXPECT_EQ(target.Procedure(), &BaseProc);
+    EXPECT_EQ(PropertiesOf(h), before);
+  }
+}
+
+TEST_F(SubclassTest, TwoEnginesHandOverAWindowInsideItsDispatch) {
+  // As in a skin change while the old engine is at work: the new engine
+  // attaches to the same messages, then the old one lets go.
+  auto oldEngine = std::make_unique<MGSubclass>();
+  MGSubclass newEngine;
+  TestClient oldClient("old", 2, 100, oldEngine.get()), newClient("new", 2, 101, &newEngine);
+  const HWND h = window.Handle();
+  for (UINT msg : {kTestMessage, kOtherMessage}) oldEngine->Attach_Message(oldClient, h, msg);
+  window.Send(kOtherMessage);
+
+  oldClient.onCall = [&] {
+    for (UINT msg : {kTestMessage, kOtherMessage}) newEngine.Attach_Message(newClient, h, msg);
+    for (UINT msg : {kTestMessage, kOtherMessage}) oldEngine->Detach_Message(oldClient, h, msg);
+    oldEngine.reset();
+  };
+  g_events.clear();
+  EXPECT_EQ(window.Send(kTestMessage), 100);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"old?", "base", "old"}));
+  oldClient.onCall = nullptr;
+
+  Properties expected = baseline;
+  expected[WindowName(h)] = reinterpret_cast<std::intptr_t>(&BaseProc);
+  expected["C" + WindowName(h)] = 2;
+  for (UINT msg : {kTestMessage, kOtherMessage}) {
+    expected[CountName(h, msg)] = 1;
+    expected[SlotName(h, msg, 1)] = Address(newClient);
+  }
+  EXPECT_EQ(PropertiesOf(h), expected);
+
+  g_events.clear();
+  EXPECT_EQ(window.Send(kOtherMessage), 101);
+  EXPECT_EQ(window.Send(kTestMessage), 101);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"new?", "base", "new", "new?", "base", "new"}));
+  EXPECT_EQ(newEngine.p_CurrentMessage(), kTestMessage);
+
+  for (UINT msg : {kTestMessage, kOtherMessage}) newEngine.Detach_Message(newClient, h, msg);
+  EXPECT_EQ(window.Procedure(), &BaseProc);
   EXPECT_EQ(PropertiesOf(h), baseline);
 }
 
