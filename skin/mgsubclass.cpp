@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/runtime_error.h"
+#include "platform/win32/error_barrier.h"
 #include "skin/handle_text.h"
 
 namespace corvane::skin {
@@ -330,15 +331,17 @@ LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   return result;
 }
 
-LRESULT Subclass_Stub(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = Dispatch(slot, hwnd, msg, wParam, lParam);
+// Windows calls this: an error of the bookkeeping itself (out of memory)
+// stops here like any other window procedure's, and the slot still goes back.
+LRESULT Subclass_Stub(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+  const LRESULT result = win::Guarded([&] { return Dispatch(slot, hwnd, msg, wParam, lParam); }, LRESULT{0});
   // A window that ends still hooked gives its procedure's slot back.
-  if (msg == WM_NCDESTROY) WindowEnded(hwnd);
+  if (msg == WM_NCDESTROY) win::Guarded([&] { WindowEnded(hwnd); });
   return result;
 }
 
 template <std::size_t Slot>
-LRESULT CALLBACK PooledStub(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK PooledStub(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
   return Subclass_Stub(Slot, hwnd, msg, wParam, lParam);
 }
 
