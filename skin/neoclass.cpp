@@ -209,6 +209,27 @@ void cNeoClass::ClearHandle(const std::string& key, int kind) {
 }
 
 void cNeoClass::Release_All() {
+  // A handle stored under a key by anyone but the surfaces and the button
+  // font has no owner besides the table, which deletes it here, once.
+  if (m_HandleKeys) {
+    std::vector<HGDIOBJ> owned{m_CommandFont.Get()};
+    for (const Surface& surface : m_Surfaces) {
+      owned.push_back(surface.dc.Get());
+      owned.push_back(surface.bitmap.Get());
+    }
+    for (const auto& row : m_Handles) {
+      for (int kind = kKindDC; kind <= kKindBitmap; ++kind) {
+        HGDIOBJ handle = row[kind];
+        if (handle == nullptr || std::find(owned.begin(), owned.end(), handle) != owned.end()) continue;
+        owned.push_back(handle);
+        if (kind == kKindDC) {
+          const win::OwnedDC going(static_cast<HDC>(handle));
+        } else {
+          const win::GdiObject<HGDIOBJ> going(handle);
+        }
+      }
+    }
+  }
   // What the table names goes with its owners: the surfaces (each DC gets
   // its first bitmap back, then DC and bitmap go) and the button font.
   for (Surface& surface : m_Surfaces) surface.Reset();

@@ -30,7 +30,6 @@ struct cNeoClassTestAccess {
   HGDIOBJ Handle_Bitmap(const std::string& key) { return e.Handle_Bitmap(key); }
   void Release_All() { e.Release_All(); }
   std::size_t SurfaceCount() const { return e.m_Surfaces.size(); }
-  void Keep_CommandFont(HFONT font) { e.Keep_CommandFont(win::Font(font)); }
 
   bool HasKeyIndex() const { return e.m_HandleKeys.has_value(); }
   std::size_t TableRows() const { return e.m_Handles.size(); }

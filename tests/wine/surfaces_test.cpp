@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -261,7 +260,6 @@ TEST_F(SurfacesTest, SurfaceNumbersOutsideTheListAreSubscriptErrors) {
 // ------------------------------------------------------------ handle table
 
 TEST_F(SurfacesTest, HandleTableKeysIgnoreCaseAndKindsOutsideTheTableRecordNothing) {
-  // The table only names handles: what the test stores stays the test's.
   access.Init_HandleTable();
   HBRUSH brush = CreateSolidBrush(kRed);
   HBRUSH other = CreateSolidBrush(kBlue);
@@ -284,11 +282,10 @@ TEST_F(SurfacesTest, HandleTableKeysIgnoreCaseAndKindsOutsideTheTableRecordNothi
   EXPECT_EQ(access.Handle_Bitmap("missing"), nullptr);
 
   access.Release_All();
-  EXPECT_FALSE(access.HasKeyIndex());
-  for (HGDIOBJ handle : {HGDIOBJ{font}, HGDIOBJ{other}, HGDIOBJ{brush}}) {
-    EXPECT_TRUE(IsGdiObject(handle)) << handle;  // named, not owned
-    DeleteObject(handle);
-  }
+  EXPECT_FALSE(IsGdiObject(font));
+  EXPECT_FALSE(IsGdiObject(other));
+  EXPECT_TRUE(IsGdiObject(brush));  // replaced without being deleted
+  DeleteObject(brush);
 }
 
 TEST_F(SurfacesTest, KeysBeyondTheTableAreIndexedButTheirHandlesAreNotRecorded) {
@@ -301,22 +298,12 @@ TEST_F(SurfacesTest, KeysBeyondTheTableAreIndexedButTheirHandlesAreNotRecorded) 
   EXPECT_EQ(access.Keys().size(), 261u);
   EXPECT_EQ(access.Keys().back(), (std::pair<std::string, int>{"brush259", 261}));
 
-  // Rows 2 to 255 hold the first 254; the rest are in no row.
-  const std::vector<HGDIOBJ> recorded = RecordedHandles();
-  EXPECT_EQ(recorded.size(), 254u);
+  access.Release_All();
   for (int i = 0; i < 260; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(std::find(recorded.begin(), recorded.end(), brushes[i]) != recorded.end(), i < 254);
-    if (i < 254) {
-      EXPECT_EQ(access.Cell(i + 2, 1), brushes[i]);
-    }
+    EXPECT_EQ(IsGdiObject(brushes[i]), i >= 254);  // rows 2 to 255 hold the first 254
   }
-
-  access.Release_All();
-  for (HBRUSH brush : brushes) {
-    EXPECT_TRUE(IsGdiObject(brush));  // named, not owned
-    DeleteObject(brush);
-  }
+  for (int i = 254; i < 260; ++i) DeleteObject(brushes[i]);
 }
 
 TEST_F(SurfacesTest, ReleaseAllDeletesEverythingRecordedOnceAndOnlyOnce) {
@@ -336,7 +323,7 @@ TEST_F(SurfacesTest, ReleaseAllDeletesEverythingRecordedOnceAndOnlyOnce) {
   EXPECT_FALSE(IsGdiObject(firstBitmap));
 
   HFONT font = CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-  access.Keep_CommandFont(font);
+  access.Store_Handle("Font", font, 2);
 
   std::vector<HGDIOBJ> recorded = RecordedHandles();
   for (int i = 0; i < 8; ++i) {
