@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/win32/events.h"
+#include "platform/win32/handles.h"
 #include "skin/neoclass.h"
 
 namespace {
@@ -24,7 +25,7 @@ using corvane::skin::FormControl;
 using corvane::skin::Picture;
 using corvane::skin::SkinnedForm;
 
-Picture MakePicture(int width, int height, std::vector<HBITMAP>& made) {
+Picture MakePicture(int width, int height, std::vector<corvane::win::Bitmap>& made) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -36,7 +37,7 @@ Picture MakePicture(int width, int height, std::vector<HBITMAP>& made) {
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   auto* pixels = static_cast<std::uint32_t*>(bits);
   for (int i = 0; i < width * height; ++i) pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
-  made.push_back(bitmap);
+  made.emplace_back(bitmap);
   return Picture{bitmap, width, height};
 }
 
@@ -87,7 +88,7 @@ int main() {
     buttons.push_back(FormControl{ControlKind::CommandButton, "Command" + std::to_string(i + 1), {}, "", button});
   }
 
-  std::vector<HBITMAP> made;
+  std::vector<corvane::win::Bitmap> made;  // the pictures, which outlive the engines
   for (bool withButtons : {false, true}) {
     auto engine = std::make_shared<cNeoClass>();
     engine->p_ICaption(MakePicture(250, 29, made));
@@ -111,6 +112,5 @@ int main() {
             window);
   }
   DestroyWindow(window);
-  for (HBITMAP bitmap : made) DeleteObject(bitmap);
   return 0;
 }

@@ -1,7 +1,9 @@
+// The skin engine's off-screen surfaces and its table of GDI handles.
 #include "skin/neoclass.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "platform/runtime_error.h"
 
@@ -52,76 +54,93 @@ HBITMAP cNeoClass::Display_Bitmap(int w, int h) {
 
 // ------------------------------------------------------------------- surfaces
 
+cNeoClass::Surface& cNeoClass::Surface::operator=(Surface&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    bitmap = std::move(other.bitmap);
+    dc = std::move(other.dc);
+    selection = std::move(other.selection);
+    w = std::exchange(other.w, 0);
+    h = std::exchange(other.h, 0);
+  }
+  return *this;
+}
+
+void cNeoClass::Surface::Hold(win::OwnedDC memory, HBITMAP made, int width, int height) {
+  Reset();
+  dc = std::move(memory);
+  bitmap.Reset(made);
+  if (dc && bitmap) selection = win::SelectedObject(dc.Get(), bitmap.Get());
+  if (!selection.Selected()) {
+    bitmap.Reset();  // no DC holds it: no one would draw in it
+    return;
+  }
+  w = width;
+  h = height;
+}
+
+void cNeoClass::Surface::Reset() {
+  // The bitmap is still selected until its selection ends, and a selected
+  // bitmap cannot be deleted.
+  selection = win::SelectedObject();
+  dc.Reset();
+  bitmap.Reset();
+  w = 0;
+  h = 0;
+}
+
+cNeoClass::Surface cNeoClass::Display_Surface(int w, int h) {
+  Surface surface;
+  win::OwnedDC memory = win::OwnedDC::CompatibleWith(Display_DC());
+  surface.Hold(std::move(memory), Display_Bitmap(w, h), w, h);
+  return surface;
+}
+
 void cNeoClass::Init_Surfaces() {
-  m_SurfDC.assign(1, nullptr);
-  m_SurfW.assign(1, 0);
-  m_SurfH.assign(1, 0);
-  m_SurfPrevBitmap.assign(1, nullptr);
+  m_Surfaces.clear();
+  m_Surfaces.emplace_back();
 }
 
 int cNeoClass::Add_Surface() {
-  m_SurfDC.push_back(nullptr);
-  m_SurfW.push_back(0);
-  m_SurfH.push_back(0);
-  m_SurfPrevBitmap.push_back(nullptr);
-  return static_cast<int>(m_SurfDC.size()) - 1;
+  m_Surfaces.emplace_back();
+  return static_cast<int>(m_Surfaces.size()) - 1;
 }
 
 void cNeoClass::CheckSurface(int i) const {
-  if (i < 0 || static_cast<std::size_t>(i) >= m_SurfDC.size()) {
+  if (i < 0 || static_cast<std::size_t>(i) >= m_Surfaces.size()) {
     throw RuntimeError(kErrSubscriptOutOfRange, "Corvane", "Subscript out of range");
   }
 }
 
 HDC cNeoClass::Surface_DC(int i) const {
   CheckSurface(i);
-  return m_SurfDC[i];
+  return m_Surfaces[i].dc.Get();
 }
 
 int cNeoClass::Surface_Width(int i, int w) {
   CheckSurface(i);
-  if (w > m_SurfW[i]) Create_Surface(i, w, m_SurfH[i]);
-  return m_SurfW[i];
+  if (w > m_Surfaces[i].w) Create_Surface(i, w, m_Surfaces[i].h);
+  return m_Surfaces[i].w;
 }
 
 int cNeoClass::Surface_Height(int i, int h) {
   CheckSurface(i);
-  if (h > m_SurfH[i]) Create_Surface(i, m_SurfW[i], h);
-  return m_SurfH[i];
+  if (h > m_Surfaces[i].h) Create_Surface(i, m_Surfaces[i].w, h);
+  return m_Surfaces[i].h;
 }
 
 void cNeoClass::Create_Surface(int i, int w, int h) {
   Release_Surface(i);
-  HDC display = Display_DC();
-  m_SurfDC[i] = CreateCompatibleDC(display);
-  Store_Handle(DCKey(i), m_SurfDC[i], kKindDC);
-  HBITMAP bitmap = Display_Bitmap(w, h);
-  m_SurfPrevBitmap[i] = m_SurfDC[i] != nullptr ? SelectObject(m_SurfDC[i], bitmap) : nullptr;
-  Store_Handle(BitmapKey(i), bitmap, kKindBitmap);
-  if (m_SurfPrevBitmap[i] == nullptr) {
-    Release_Surface(i);  // nothing half-made stays allocated
-  } else {
-    m_SurfW[i] = w;
-    m_SurfH[i] = h;
-  }
+  Surface& surface = m_Surfaces[i];
+  surface = Display_Surface(w, h);
+  Store_Handle(DCKey(i), surface.dc.Get(), kKindDC);
+  Store_Handle(BitmapKey(i), surface.bitmap.Get(), kKindBitmap);
+  if (!surface.selection.Selected()) Release_Surface(i);  // nothing half-made stays allocated
 }
 
 void cNeoClass::Release_Surface(int i) {
   CheckSurface(i);
-  HGDIOBJ bitmap = Handle_Bitmap(BitmapKey(i));
-  if (bitmap != nullptr) {
-    if (m_SurfDC[i] != nullptr && m_SurfPrevBitmap[i] != nullptr) {
-      SelectObject(m_SurfDC[i], m_SurfPrevBitmap[i]);
-    }
-    DeleteObject(bitmap);
-  }
-  m_SurfPrevBitmap[i] = nullptr;
-  m_SurfW[i] = 0;
-  m_SurfH[i] = 0;
-  if (m_SurfDC[i] != nullptr) {
-    DeleteDC(m_SurfDC[i]);
-    m_SurfDC[i] = nullptr;
-  }
+  m_Surfaces[i].Reset();
   ClearHandle(DCKey(i), kKindDC);
   ClearHandle(BitmapKey(i), kKindBitmap);
 }
@@ -137,11 +156,9 @@ void cNeoClass::Load_Surface(const Picture& picture, int i) {
   Surface_Width(i, bw);
   Surface_Height(i, bh);
 
-  HDC memory = CreateCompatibleDC(Display_DC());
-  HGDIOBJ previous = memory != nullptr ? SelectObject(memory, picture.handle) : nullptr;
-  BitBlt(m_SurfDC[i], 0, 0, bw, bh, memory, 0, 0, SRCCOPY);
-  if (previous != nullptr) SelectObject(memory, previous);  // the picture stays its owner's
-  if (memory != nullptr) DeleteDC(memory);
+  const win::OwnedDC memory = win::OwnedDC::CompatibleWith(Display_DC());
+  const win::SelectedObject held(memory.Get(), picture.handle);  // the picture stays its owner's
+  BitBlt(m_Surfaces[i].dc.Get(), 0, 0, bw, bh, memory.Get(), 0, 0, SRCCOPY);
 }
 
 // --------------------------------------------------------------- handle table
@@ -192,16 +209,32 @@ void cNeoClass::ClearHandle(const std::string& key, int kind) {
 }
 
 void cNeoClass::Release_All() {
-  if (!m_HandleKeys) return;
-  // Row order is first-store order, so each surface's DC goes before its bitmap.
-  const int lastRow = std::min(static_cast<int>(m_HandleKeys->size()),
-                               static_cast<int>(m_Handles.size()) - 1);
-  for (int r = 1; r <= lastRow; ++r) {
-    auto& row = m_Handles[r];
-    if (row[kKindDC] != nullptr) DeleteDC(static_cast<HDC>(row[kKindDC]));
-    if (row[kKindObject] != nullptr) DeleteObject(row[kKindObject]);
-    if (row[kKindBitmap] != nullptr) DeleteObject(row[kKindBitmap]);
+  // A handle stored under a key by anyone but the surfaces and the button
+  // font has no owner besides the table, which deletes it here, once.
+  if (m_HandleKeys) {
+    std::vector<HGDIOBJ> owned{m_CommandFont.Get()};
+    for (const Surface& surface : m_Surfaces) {
+      owned.push_back(surface.dc.Get());
+      owned.push_back(surface.bitmap.Get());
+    }
+    for (const auto& row : m_Handles) {
+      for (int kind = kKindDC; kind <= kKindBitmap; ++kind) {
+        HGDIOBJ handle = row[kind];
+        if (handle == nullptr || std::find(owned.begin(), owned.end(), handle) != owned.end()) continue;
+        owned.push_back(handle);
+        if (kind == kKindDC) {
+          const win::OwnedDC going(static_cast<HDC>(handle));
+        } else {
+          const win::GdiObject<HGDIOBJ> going(handle);
+        }
+      }
+    }
   }
+  // What the table names goes with its owners: the surfaces (each DC gets
+  // its first bitmap back, then DC and bitmap go) and the button font.
+  for (Surface& surface : m_Surfaces) surface.Reset();
+  m_CommandFont.Reset();
+  if (!m_HandleKeys) return;
   // The pictures, the image list and the form stay their owner's; the
   // engine only lets go of them.
   m_PicCaption.reset();
@@ -218,12 +251,6 @@ void cNeoClass::Release_All() {
   m_Form.reset();
   m_Handles.clear();
   m_Handles.shrink_to_fit();
-  // The surfaces' DCs and bitmaps are gone: forget them, so that no later
-  // call selects into or deletes a handle that may since name another object.
-  std::fill(m_SurfDC.begin(), m_SurfDC.end(), nullptr);
-  std::fill(m_SurfW.begin(), m_SurfW.end(), 0);
-  std::fill(m_SurfH.begin(), m_SurfH.end(), 0);
-  std::fill(m_SurfPrevBitmap.begin(), m_SurfPrevBitmap.end(), nullptr);
 }
 
 }  // namespace corvane::skin

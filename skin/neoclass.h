@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/handles.h"
 #include "skin/mgsubclass.h"
 #include "skin/misubclass.h"
 #include "skin/picture.h"
@@ -103,6 +104,26 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   LRESULT Button_Down(HWND lHwnd, LPARAM lParam);
   void Calc_Size(HWND h, LPARAM lParam);
 
+  // An off-screen surface: a memory DC with a bitmap of its own selected,
+  // and the bitmap's size. It lets go in the order that frees every handle:
+  // the DC's first bitmap goes back, then the DC goes, then the bitmap.
+  struct Surface {
+    win::Bitmap bitmap;
+    win::OwnedDC dc;
+    win::SelectedObject selection;  // of the bitmap into the DC
+    int w = 0;
+    int h = 0;
+
+    Surface() = default;
+    Surface(Surface&&) noexcept = default;
+    Surface& operator=(Surface&& other) noexcept;
+    ~Surface() = default;  // members go in reverse: selection, DC, bitmap
+    // Takes the DC and the bitmap and selects the bitmap in. A bitmap that
+    // does not go in is deleted at once, and the size stays 0 x 0.
+    void Hold(win::OwnedDC memory, HBITMAP made, int width, int height);
+    void Reset();
+  };
+
   // ------------------------------------------- window table and subclassing
   // One row of the window table; a default row is an empty one.
   struct WindowRow {
@@ -111,9 +132,7 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
     std::optional<std::int16_t> index; // within a control array
     HWND handle = nullptr;
     std::int32_t row = 0;
-    HDC stripDC = nullptr;             // the button's state strip
-    std::int32_t stripW = 0;
-    std::int32_t stripH = 0;
+    Surface strip{};                   // the button's state strip
   };
 
   // The engine's client for one subclassed window. The subclassing engine
@@ -184,7 +203,7 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   static void Blit_Cell(HDC destination, HDC source, const RECT& rect);
   void Prepare_CommandStrip(const Picture& picture, const RECT& strip, HWND h, int cells);
   void Build_CommandStrip(const Picture& picture, const RECT& strip, std::int32_t row, int cells);
-  static HDC Create_MemDC(const RECT& rect);
+  void Keep_CommandFont(win::Font font);
   void Free_CommandStrip(std::int32_t row);
   void Free_CommandStrips();  // every row's, before the table goes
   bool Is_Skinned(HWND h) const;  // has an entry in the window index
@@ -264,6 +283,7 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   // surface only grows; its pixels are undefined after it grew.
   static HDC Display_DC();  // what surfaces and strips are made compatible with
   static HBITMAP Display_Bitmap(int w, int h);  // a bitmap for such a DC
+  static Surface Display_Surface(int w, int h);  // a DC and a bitmap of those
   void Init_Surfaces();
   int Add_Surface();
   HDC Surface_DC(int i) const;
@@ -273,8 +293,9 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   void Release_Surface(int i);
   void Load_Surface(const Picture& picture, int i);
 
-  // Handle table: every GDI handle the engine owns, under a key and a kind,
-  // so that detaching deletes all of them in one pass.
+  // Handle table: the GDI handles the engine holds, under a key and a kind,
+  // for finding them by name. It only names them; their owners (the
+  // surfaces, the button font) delete them.
   static constexpr int kHandleRows = 256;
   static constexpr int kHandleKinds = 5;
   static constexpr int kKindDC = 0;
@@ -359,12 +380,8 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   // made at the first painting after the icon was read.
   struct CaptionIcon {
     bool built = false;
-    HDC image = nullptr;
-    HBITMAP imageBitmap = nullptr;
-    HGDIOBJ imagePrevious = nullptr;
-    HDC mask = nullptr;
-    HBITMAP maskBitmap = nullptr;
-    HGDIOBJ maskPrevious = nullptr;
+    Surface image;
+    Surface mask;
   } m_CaptionIcon;
   bool m_bDownClose = false;
   bool m_bDownMax = false;
@@ -372,10 +389,8 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   std::int32_t LastHotButton = 0;  // 0 none, else index + 1
 
   // -------------------------------------------------------------- surfaces
-  std::vector<HDC> m_SurfDC;
-  std::vector<int> m_SurfW;
-  std::vector<int> m_SurfH;
-  std::vector<HGDIOBJ> m_SurfPrevBitmap;  // what each new DC held before its bitmap
+  std::vector<Surface> m_Surfaces;
+  win::Font m_CommandFont;  // the last skinned button's caption font
 
   std::vector<std::array<HGDIOBJ, kHandleKinds>> m_Handles;
   std::optional<std::vector<HandleKey>> m_HandleKeys;  // in first-store order

@@ -14,22 +14,6 @@ constexpr int kMaxStrip = 5;
 constexpr int kRestoreStrip = 6;
 constexpr int kCloseStrip = 7;
 
-// Gives back a window DC however the drawing ends.
-class NonClientDC {
- public:
-  explicit NonClientDC(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
-  ~NonClientDC() {
-    if (dc_ != nullptr) ReleaseDC(window_, dc_);
-  }
-  NonClientDC(const NonClientDC&) = delete;
-  NonClientDC& operator=(const NonClientDC&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
-
 }  // namespace
 
 POINT cNeoClass::Cursor_InWindow() const {
@@ -70,7 +54,7 @@ void cNeoClass::Blit_ButtonState(int state, HDC hDC, int width, int height, HDC 
 
 bool cNeoClass::Caption_ButtonDown() {
   bool hit = false;
-  NonClientDC dc(m_hWnd);
+  const win::WindowDC dc = win::WindowDC::WithFrame(m_hWnd);
   const POINT cursor = Cursor_InWindow();
   const struct {
     int index;
@@ -81,7 +65,7 @@ bool cNeoClass::Caption_ButtonDown() {
                  {kMinButton, m_bHasMinBox, &m_bDownMin}};
   for (const auto& button : buttons) {
     if (!button.shown || !PtInRect(&m_rcButtons[button.index], cursor)) continue;
-    Draw_CaptionButton(dc.get(), button.index, kStateDown, m_rcButtons[button.index], false);
+    Draw_CaptionButton(dc.Get(), button.index, kStateDown, m_rcButtons[button.index], false);
     *button.down = true;
     hit = true;
   }
@@ -104,9 +88,9 @@ void cNeoClass::Caption_ButtonUp() {
 }
 
 void cNeoClass::Reset_CaptionButtons() {
-  NonClientDC dc(m_hWnd);
+  const win::WindowDC dc = win::WindowDC::WithFrame(m_hWnd);
   for (int index = kCloseButton; index <= kMinButton; ++index) {
-    Draw_CaptionButton(dc.get(), index, kStateUp, m_rcButtons[index], false);
+    Draw_CaptionButton(dc.Get(), index, kStateUp, m_rcButtons[index], false);
   }
   m_bDownMin = false;
   m_bDownMax = false;
@@ -115,7 +99,7 @@ void cNeoClass::Reset_CaptionButtons() {
 }
 
 bool cNeoClass::Caption_ButtonHover() {
-  NonClientDC dc(m_hWnd);
+  const win::WindowDC dc = win::WindowDC::WithFrame(m_hWnd);
   const POINT cursor = Cursor_InWindow();
   int hot = 0;
   // The first rectangle that holds the cursor decides; a button that was
@@ -125,13 +109,13 @@ bool cNeoClass::Caption_ButtonHover() {
     if (PtInRect(&m_rcButtons[index], cursor)) break;
   }
   if (index <= kMinButton) {
-    if (LastHotButton != index + 1) Draw_CaptionButton(dc.get(), index, kStateOver, m_rcButtons[index], false);
+    if (LastHotButton != index + 1) Draw_CaptionButton(dc.Get(), index, kStateOver, m_rcButtons[index], false);
     hot = index + 1;
   } else if (LastHotButton > 0) {
-    Draw_CaptionButton(dc.get(), LastHotButton - 1, kStateUp, m_rcButtons[LastHotButton - 1], false);
+    Draw_CaptionButton(dc.Get(), LastHotButton - 1, kStateUp, m_rcButtons[LastHotButton - 1], false);
   }
   if (hot != LastHotButton && LastHotButton > 0) {
-    Draw_CaptionButton(dc.get(), LastHotButton - 1, kStateUp, m_rcButtons[LastHotButton - 1], false);
+    Draw_CaptionButton(dc.Get(), LastHotButton - 1, kStateUp, m_rcButtons[LastHotButton - 1], false);
   }
   LastHotButton = hot;
   return false;

@@ -3,6 +3,7 @@
 // with an optional icon beside its caption.
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/numbers.h"
@@ -49,12 +50,10 @@ ButtonFont FontOf(HWND button) {
   if (height >= 0) {
     // A cell height (or the default): the character height is what the
     // font's size in points stands for.
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(screen, font);
+    const win::WindowDC screen;
+    const win::SelectedObject selected(screen.Get(), font);
     TEXTMETRICA metrics{};
-    if (GetTextMetricsA(screen, &metrics)) height = -(metrics.tmHeight - metrics.tmInternalLeading);
-    if (previous != nullptr) SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
+    if (GetTextMetricsA(screen.Get(), &metrics)) height = -(metrics.tmHeight - metrics.tmInternalLeading);
   }
   result.height = static_cast<std::int16_t>(height);
   return result;
@@ -96,7 +95,6 @@ void cNeoClass::Command_Spoke(HWND lHwnd, std::int32_t lState, bool bPntAll) {
 
     CommandDrawInfo info;
     info.hWnd = control.handle;
-    info.hDC = GetDC(control.handle);
     info.State = state;
     const std::int32_t cellLeft = CLng(static_cast<double>(strip.right) * state / kCommandCells);
     info.rcSource = RECT{cellLeft, 0, cellLeft + cellW, height};
@@ -124,8 +122,11 @@ void cNeoClass::Command_Spoke(HWND lHwnd, std::int32_t lState, bool bPntAll) {
       }
     }
 
-    Draw_Command(info);
-    ReleaseDC(control.handle, info.hDC);
+    {
+      const win::WindowDC buttonDC(control.handle);  // given back before the form repaints
+      info.hDC = buttonDC.Get();
+      Draw_Command(info);
+    }
     // The form's own repaint, not its buttons': repainting them would
     // paint their plain look over the cell, and on a form that does not
     // clip its children their frame messages would bring us back here
@@ -135,7 +136,7 @@ void cNeoClass::Command_Spoke(HWND lHwnd, std::int32_t lState, bool bPntAll) {
 }
 
 void cNeoClass::Draw_Command(const CommandDrawInfo& info) {
-  Blit_Cell(info.hDC, Row_At(Row_Of(info.hWnd)).stripDC, info.rcSource);
+  Blit_Cell(info.hDC, Row_At(Row_Of(info.hWnd)).strip.dc.Get(), info.rcSource);
 
   RECT text = info.rcText;
   if (m_ImlRef && info.IconIndex != -1) {
@@ -161,18 +162,21 @@ void cNeoClass::Draw_Command(const CommandDrawInfo& info) {
   request.lfUnderline = info.Underline ? 1 : 0;
   request.lfStrikeOut = info.StrikeThrough ? 1 : 0;
   lstrcpynA(request.lfFaceName, info.FontName.c_str(), LF_FACESIZE);
-  HFONT font = CreateFontIndirectA(&request);
+  win::Font font(CreateFontIndirectA(&request));
+  {
+    const win::SelectedObject selected(info.hDC, font.Get());
+    SetBkMode(info.hDC, TRANSPARENT);
+    SetTextColor(info.hDC, info.TextColor);
+    // Prefixes are processed: "&" underlines the next character.
+    DrawTextA(info.hDC, info.Caption.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  Keep_CommandFont(std::move(font));
+}
 
-  HGDIOBJ previous = SelectObject(info.hDC, font);
-  SetBkMode(info.hDC, TRANSPARENT);
-  SetTextColor(info.hDC, info.TextColor);
-  // Prefixes are processed: "&" underlines the next character.
-  DrawTextA(info.hDC, info.Caption.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  if (previous != nullptr) SelectObject(info.hDC, previous);
-
+void cNeoClass::Keep_CommandFont(win::Font font) {
   // One button font is alive at a time; detaching deletes the last one.
-  if (HGDIOBJ last = Handle_Bitmap(kFontKey)) DeleteObject(last);
-  Store_Handle(kFontKey, font, kKindBitmap);
+  m_CommandFont = std::move(font);
+  Store_Handle(kFontKey, m_CommandFont.Get(), kKindBitmap);
 }
 
 void cNeoClass::Draw_Icon(HDC hDC, int x, int y, HICON icon) {
@@ -187,7 +191,7 @@ void cNeoClass::Prepare_CommandStrip(const Picture& picture, const RECT& strip, 
   const std::int32_t row = Get_WinRow(h);
   const WindowRow& current = Row_At(row);
   // The scaling runs only when the button's size changed.
-  if (current.stripW == strip.right && current.stripH == strip.bottom) return;
+  if (current.strip.w == strip.right && current.strip.h == strip.bottom) return;
   Free_CommandStrip(row);
   Build_CommandStrip(picture, strip, row, cells);
 }
@@ -200,10 +204,11 @@ void cNeoClass::Build_CommandStrip(const Picture& picture, const RECT& strip, st
   const int bw = measured.bmWidth;
   const int bh = measured.bmHeight;
 
-  HDC source = CreateCompatibleDC(Display_DC());
-  HGDIOBJ replaced = (source != nullptr && picture.handle != nullptr) ? SelectObject(source, picture.handle)
-                                                                       : nullptr;
-  HDC stripDC = Create_MemDC(strip);
+  const win::OwnedDC source = win::OwnedDC::CompatibleWith(Display_DC());
+  win::SelectedObject held(source.Get(), picture.handle);
+  const bool pictureHeld = held.Selected();
+  Surface made = Display_Surface(strip.right, strip.bottom);
+  HDC stripDC = made.dc.Get();
 
   // Each cell's 3-pixel edges keep their width; only the middle stretches.
   const int cd = CLng(static_cast<double>(strip.right) / cells);
@@ -211,49 +216,28 @@ void cNeoClass::Build_CommandStrip(const Picture& picture, const RECT& strip, st
   for (int c = 0; c < cells; ++c) {
     const int xd = c * cd;
     const int xs = c * cs;
-    StretchBlt(stripDC, xd, 0, kEdge, strip.bottom, source, xs, 0, kEdge, bh, SRCCOPY);
-    StretchBlt(stripDC, xd + kEdge, 0, cd - 2 * kEdge, strip.bottom, source, xs + kEdge, 0, cs - 2 * kEdge, bh,
+    StretchBlt(stripDC, xd, 0, kEdge, strip.bottom, source.Get(), xs, 0, kEdge, bh, SRCCOPY);
+    StretchBlt(stripDC, xd + kEdge, 0, cd - 2 * kEdge, strip.bottom, source.Get(), xs + kEdge, 0, cs - 2 * kEdge,
+               bh, SRCCOPY);
+    StretchBlt(stripDC, xd + cd - kEdge, 0, kEdge, strip.bottom, source.Get(), xs + cs - kEdge, 0, kEdge, bh,
                SRCCOPY);
-    StretchBlt(stripDC, xd + cd - kEdge, 0, kEdge, strip.bottom, source, xs + cs - kEdge, 0, kEdge, bh, SRCCOPY);
   }
-  if (replaced != nullptr) SelectObject(source, replaced);  // the picture stays its owner's
+  held = win::SelectedObject();  // the picture stays its owner's
 
-  if (replaced != nullptr && m_WindowTable && row >= 0 && static_cast<std::size_t>(row) < m_WindowTable->size()) {
-    WindowRow& target = (*m_WindowTable)[row];
-    target.stripDC = stripDC;
-    target.stripW = strip.right;
-    target.stripH = strip.bottom;
+  if (pictureHeld && m_WindowTable && row >= 0 && static_cast<std::size_t>(row) < m_WindowTable->size()) {
+    Surface& target = (*m_WindowTable)[row].strip;
+    target = std::move(made);
+    target.w = strip.right;
+    target.h = strip.bottom;
   } else {
-    if (stripDC != nullptr) {
-      HGDIOBJ bitmap = GetCurrentObject(stripDC, OBJ_BITMAP);
-      DeleteDC(stripDC);
-      if (bitmap != nullptr) DeleteObject(bitmap);
-    }
+    made.Reset();
     Free_CommandStrip(row);
   }
-  if (source != nullptr) DeleteDC(source);
-}
-
-HDC cNeoClass::Create_MemDC(const RECT& rect) {
-  HDC memory = CreateCompatibleDC(Display_DC());
-  HBITMAP bitmap = Display_Bitmap(rect.right, rect.bottom);
-  // A bitmap that no DC holds would have no one to delete it.
-  if (bitmap != nullptr && (memory == nullptr || SelectObject(memory, bitmap) == nullptr)) DeleteObject(bitmap);
-  return memory;
 }
 
 void cNeoClass::Free_CommandStrip(std::int32_t row) {
   if (!m_WindowTable || row < 0 || static_cast<std::size_t>(row) >= m_WindowTable->size()) return;
-  WindowRow& target = (*m_WindowTable)[row];
-  if (target.stripDC != nullptr) {
-    // The bitmap goes with the DC that holds it.
-    HGDIOBJ bitmap = GetCurrentObject(target.stripDC, OBJ_BITMAP);
-    DeleteDC(target.stripDC);
-    if (bitmap != nullptr) DeleteObject(bitmap);
-  }
-  target.stripDC = nullptr;
-  target.stripW = 0;
-  target.stripH = 0;
+  (*m_WindowTable)[row].strip.Reset();  // the bitmap goes with the DC that holds it
 }
 
 void cNeoClass::Free_CommandStrips() {

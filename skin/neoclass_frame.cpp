@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "skin/neoclass.h"
 
@@ -25,9 +26,8 @@ void Try(Step step) {
 std::int32_t RoundEven(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
 
 int ScreenPixelsPerInchY() {
-  HDC screen = GetDC(nullptr);
-  const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const win::WindowDC screen;
+  const int ppi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
   return ppi > 0 ? ppi : 96;
 }
 
@@ -43,21 +43,6 @@ SIZE MeasureCaption(HDC dc, const std::string& caption) {
 void Blit(HDC target, int x, int y, int w, int h, HDC source, int sx, int sy) {
   if (w > 0 && h > 0) BitBlt(target, x, y, w, h, source, sx, sy, SRCCOPY);
 }
-
-class WindowDC {
- public:
-  explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-  ~WindowDC() {
-    if (dc_ != nullptr) ReleaseDC(window_, dc_);
-  }
-  WindowDC(const WindowDC&) = delete;
-  WindowDC& operator=(const WindowDC&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
 
 }  // namespace
 
@@ -76,10 +61,9 @@ void cNeoClass::Calc_MinMax() {
 
   SIZE size{};
   {
-    WindowDC dc(m_hWnd);
-    const HGDIOBJ previous = SelectObject(dc.get(), Form_Font());
-    size = MeasureCaption(dc.get(), m_Caption);
-    if (previous != nullptr) SelectObject(dc.get(), previous);
+    const win::WindowDC dc(m_hWnd);
+    const win::SelectedObject font(dc.Get(), Form_Font());
+    size = MeasureCaption(dc.Get(), m_Caption);
   }
 
   m_MinMax = MINMAXINFO{};
@@ -255,11 +239,12 @@ void cNeoClass::Draw_CaptionText(HDC hDC) {
     points = -described.lfHeight * 72.0 / ppi;
   } else {
     // A cell height (or none): the character height comes from the metrics.
-    WindowDC dc(m_hWnd);
-    const HGDIOBJ previous = SelectObject(dc.get(), formFont);
     TEXTMETRICA metrics{};
-    GetTextMetricsA(dc.get(), &metrics);
-    if (previous != nullptr) SelectObject(dc.get(), previous);
+    {
+      const win::WindowDC dc(m_hWnd);
+      const win::SelectedObject font(dc.Get(), formFont);
+      GetTextMetricsA(dc.Get(), &metrics);
+    }
     points = (metrics.tmHeight - metrics.tmInternalLeading) * 72.0 / ppi;
   }
   LOGFONTA logFont{};
@@ -273,8 +258,8 @@ void cNeoClass::Draw_CaptionText(HDC hDC) {
   // Measured in the font the DC holds before the caption's own is selected.
   const SIZE size = MeasureCaption(hDC, m_Caption);
 
-  HFONT font = CreateFontIndirectA(&logFont);
-  const HGDIOBJ previous = SelectObject(hDC, font);
+  const win::Font font(CreateFontIndirectA(&logFont));
+  const win::SelectedObject selected(hDC, font.Get());
   SetBkMode(hDC, TRANSPARENT);
   SetTextColor(hDC, RGB(255, 255, 255));
 
@@ -286,54 +271,40 @@ void cNeoClass::Draw_CaptionText(HDC hDC) {
   text.right = size.cx + 16;
   text.bottom = text.top + size.cy;
   DrawTextA(hDC, m_Caption.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-
-  if (previous != nullptr) SelectObject(hDC, previous);
-  if (font != nullptr) DeleteObject(font);
 }
 
 void cNeoClass::Build_CaptionIcon() {
   Free_CaptionIcon();
-  WindowDC formDC(m_hWnd);
+  const win::WindowDC formDC(m_hWnd);
   CaptionIcon& made = m_CaptionIcon;
-  made.image = CreateCompatibleDC(formDC.get());
-  made.imageBitmap = Display_Bitmap(16, 16);
-  made.imagePrevious = SelectObject(made.image, made.imageBitmap);
+  win::OwnedDC image = win::OwnedDC::CompatibleWith(formDC.Get());
+  made.image.Hold(std::move(image), Display_Bitmap(16, 16), 16, 16);
+  HDC imageDC = made.image.dc.Get();
 
   // The icon on magenta, the key: what the icon leaves uncovered is not copied.
   constexpr COLORREF kKey = RGB(255, 0, 255);
-  HBRUSH brush = CreateSolidBrush(kKey);
   const RECT square{0, 0, 16, 16};
-  FillRect(made.image, &square, brush);
-  DeleteObject(brush);
-  if (m_hIcon != nullptr) DrawIconEx(made.image, 0, 0, m_hIcon, 16, 16, 0, nullptr, DI_NORMAL);
+  FillRect(imageDC, &square, win::Brush(CreateSolidBrush(kKey)).Get());
+  if (m_hIcon != nullptr) DrawIconEx(imageDC, 0, 0, m_hIcon, 16, 16, 0, nullptr, DI_NORMAL);
 
   // The key's mask (white where the key is), and the key turned black in the
   // image, so that two plain copies give what a keyed copy gives.
-  made.mask = CreateCompatibleDC(formDC.get());
-  made.maskBitmap = CreateBitmap(16, 16, 1, 1, nullptr);
-  made.maskPrevious = SelectObject(made.mask, made.maskBitmap);
-  SetBkColor(made.image, kKey);
-  BitBlt(made.mask, 0, 0, 16, 16, made.image, 0, 0, SRCCOPY);
-  SetBkColor(made.image, RGB(255, 255, 255));
-  SetTextColor(made.image, RGB(0, 0, 0));
+  win::OwnedDC mask = win::OwnedDC::CompatibleWith(formDC.Get());
+  made.mask.Hold(std::move(mask), CreateBitmap(16, 16, 1, 1, nullptr), 16, 16);
+  HDC maskDC = made.mask.dc.Get();
+  SetBkColor(imageDC, kKey);
+  BitBlt(maskDC, 0, 0, 16, 16, imageDC, 0, 0, SRCCOPY);
+  SetBkColor(imageDC, RGB(255, 255, 255));
+  SetTextColor(imageDC, RGB(0, 0, 0));
   constexpr DWORD kKeepWhereMaskIsBlack = 0x00220326;  // destination and not source
-  BitBlt(made.image, 0, 0, 16, 16, made.mask, 0, 0, kKeepWhereMaskIsBlack);
+  BitBlt(imageDC, 0, 0, 16, 16, maskDC, 0, 0, kKeepWhereMaskIsBlack);
   made.built = true;
 }
 
 void cNeoClass::Free_CaptionIcon() {
-  CaptionIcon& made = m_CaptionIcon;
-  if (made.image != nullptr) {
-    if (made.imagePrevious != nullptr) SelectObject(made.image, made.imagePrevious);
-    DeleteDC(made.image);
-  }
-  if (made.imageBitmap != nullptr) DeleteObject(made.imageBitmap);
-  if (made.mask != nullptr) {
-    if (made.maskPrevious != nullptr) SelectObject(made.mask, made.maskPrevious);
-    DeleteDC(made.mask);
-  }
-  if (made.maskBitmap != nullptr) DeleteObject(made.maskBitmap);
-  made = CaptionIcon{};
+  m_CaptionIcon.image.Reset();
+  m_CaptionIcon.mask.Reset();
+  m_CaptionIcon.built = false;
 }
 
 void cNeoClass::Draw_CaptionIcon(HDC hDC) {
@@ -351,8 +322,8 @@ void cNeoClass::Draw_CaptionIcon(HDC hDC) {
   // paint under Wine.)
   const COLORREF background = SetBkColor(hDC, RGB(255, 255, 255));
   const COLORREF text = SetTextColor(hDC, RGB(0, 0, 0));
-  BitBlt(hDC, x, y, 16, 16, m_CaptionIcon.mask, 0, 0, SRCAND);
-  BitBlt(hDC, x, y, 16, 16, m_CaptionIcon.image, 0, 0, SRCPAINT);
+  BitBlt(hDC, x, y, 16, 16, m_CaptionIcon.mask.dc.Get(), 0, 0, SRCAND);
+  BitBlt(hDC, x, y, 16, 16, m_CaptionIcon.image.dc.Get(), 0, 0, SRCPAINT);
   SetTextColor(hDC, text);
   SetBkColor(hDC, background);
 }

@@ -10,7 +10,7 @@ namespace corvane::skin {
 
 std::int32_t cNeoClass::Border_Tile() const {
   CheckSurface(1);
-  const std::int32_t height = m_SurfH[1];
+  const std::int32_t height = m_Surfaces[1].h;
   return m_BorderHasInactive ? height / 2 : height;
 }
 
@@ -24,7 +24,7 @@ std::int32_t cNeoClass::Bottom_Inset() const { return Border_Tile() - 1; }
 
 std::int32_t cNeoClass::Caption_Inset() const {
   CheckSurface(0);
-  return m_SurfH[0];
+  return m_Surfaces[0].h;
 }
 
 std::int32_t cNeoClass::Hit_Test() const {

@@ -178,18 +178,13 @@ void cNeoClass::Handle_Message(HWND h, UINT message, WPARAM /*wParam*/, LPARAM l
         break;
       case WM_NCPAINT: {
         if (!IsWindowVisible(m_hWnd) || (IsZoomed(h) && m_bMDIChild)) break;
-        HDC dc = GetWindowDC(m_hWnd);
+        const win::WindowDC dc = win::WindowDC::WithFrame(m_hWnd);
         RECT rect{};
         GetWindowRect(m_hWnd, &rect);
         OffsetRect(&rect, -rect.left, -rect.top);
-        struct Release {
-          HWND window;
-          HDC dc;
-          ~Release() { ReleaseDC(window, dc); }
-        } release{m_hWnd, dc};
-        Paint_Frame(dc, rect);
-        Draw_CaptionText(dc);
-        Draw_CaptionIcon(dc);
+        Paint_Frame(dc.Get(), rect);
+        Draw_CaptionText(dc.Get());
+        Draw_CaptionIcon(dc.Get());
         break;
       }
       case WM_NCMOUSEMOVE:

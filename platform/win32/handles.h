@@ -105,6 +105,8 @@ class OwnedDC {
 class WindowDC {
  public:
   explicit WindowDC(HWND window = nullptr) : window_(window), dc_(GetDC(window)) {}
+  // The DC of the whole window, its frame included, for painting the frame.
+  static WindowDC WithFrame(HWND window) { return WindowDC(window, GetWindowDC(window)); }
   ~WindowDC() {
     if (dc_ != nullptr) ReleaseDC(window_, dc_);
   }
@@ -113,24 +115,47 @@ class WindowDC {
   HDC Get() const { return dc_; }
 
  private:
+  WindowDC(HWND window, HDC dc) : window_(window), dc_(dc) {}
   HWND window_;
   HDC dc_;
 };
 
-// An object selected into a DC for the length of a scope; what was selected
-// before comes back at its end.
+// An object selected into a DC for as long as its owner holds it; what was
+// selected before comes back at its end. An owner that moves takes the
+// selection along, so a DC can hold a bitmap of its own for its whole life.
 class SelectedObject {
  public:
+  SelectedObject() = default;
   SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
-  ~SelectedObject() {
-    if (previous_ != nullptr && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
+  ~SelectedObject() { Restore(); }
+  SelectedObject(SelectedObject&& other) noexcept
+      : dc_(other.dc_), previous_(std::exchange(other.previous_, nullptr)) {}
+  // Taking a selection made over the one held, in the same DC, keeps what
+  // the DC held before both, for the end; any other held one is undone now.
+  SelectedObject& operator=(SelectedObject&& other) noexcept {
+    if (this == &other) return *this;
+    if (Selected() && other.Selected() && other.dc_ == dc_) {
+      other.previous_ = nullptr;
+    } else {
+      Restore();
+      dc_ = other.dc_;
+      previous_ = std::exchange(other.previous_, nullptr);
+    }
+    return *this;
   }
   SelectedObject(const SelectedObject&) = delete;
   SelectedObject& operator=(const SelectedObject&) = delete;
 
+  // Whether the object went in (a failed selection has nothing to undo).
+  bool Selected() const { return previous_ != nullptr && previous_ != HGDI_ERROR; }
+
  private:
-  HDC dc_;
-  HGDIOBJ previous_;
+  void Restore() {
+    if (Selected()) SelectObject(dc_, previous_);
+    previous_ = nullptr;
+  }
+  HDC dc_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
 };
 
 // A search of FindFirstFile, closed with its owner.

@@ -29,7 +29,7 @@ struct cNeoClassTestAccess {
   void Store_Handle(const std::string& key, HGDIOBJ handle, int kind) { e.Store_Handle(key, handle, kind); }
   HGDIOBJ Handle_Bitmap(const std::string& key) { return e.Handle_Bitmap(key); }
   void Release_All() { e.Release_All(); }
-  std::size_t SurfaceCount() const { return e.m_SurfDC.size(); }
+  std::size_t SurfaceCount() const { return e.m_Surfaces.size(); }
 
   bool HasKeyIndex() const { return e.m_HandleKeys.has_value(); }
   std::size_t TableRows() const { return e.m_Handles.size(); }
@@ -87,8 +87,8 @@ struct cNeoClassTestAccess {
   bool DownMax() const { return e.m_bDownMax; }
   bool DownMin() const { return e.m_bDownMin; }
   std::int32_t LastHotButton() const { return e.LastHotButton; }
-  HDC CaptionIconImage() const { return e.m_CaptionIcon.image; }
-  HDC CaptionIconMask() const { return e.m_CaptionIcon.mask; }
+  HDC CaptionIconImage() const { return e.m_CaptionIcon.image.dc.Get(); }
+  HDC CaptionIconMask() const { return e.m_CaptionIcon.mask.dc.Get(); }
   static bool Is_Exported(const char* function, const char* module) { return cNeoClass::Is_Exported(function, module); }
   static bool Is_MDIChild(HWND h) { return cNeoClass::Is_MDIChild(h); }
   void Track_MouseLeave(HWND h) const { e.Track_MouseLeave(h); }
@@ -131,7 +131,7 @@ struct cNeoClassTestAccess {
   };
   Strip StripOf(HWND button) const {
     const auto& row = e.Row_At(e.Row_Of(button));
-    return Strip{row.stripDC, row.stripW, row.stripH};
+    return Strip{row.strip.dc.Get(), row.strip.w, row.strip.h};
   }
 };
 
