@@ -33,8 +33,15 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000)
 }
 
 // Whether this thread's queue holds nothing for its windows. Timer ticks do
-// not count: they come on their own, however long one waits.
-inline bool QueueIsEmpty() { return (HIWORD(GetQueueStatus(QS_ALLINPUT)) & ~QS_TIMER) == 0; }
+// not count: they come on their own, however long one waits. A painting
+// counts when there is one to take: under Wine the queue's painting flag
+// stays set for good once a window has been asked for an internal painting
+// (RDW_INTERNALPAINT), though no WM_PAINT is left to come.
+inline bool QueueIsEmpty() {
+  if ((HIWORD(GetQueueStatus(QS_ALLINPUT)) & ~(QS_TIMER | QS_PAINT)) != 0) return false;
+  MSG paint;
+  return !PeekMessageA(&paint, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE);
+}
 
 // Runs the window's events until everything posted to them, and everything
 // that handling it posted or invalidated in turn, has been handled; true

@@ -17,7 +17,7 @@
 namespace corvane::skin {
 namespace {
 
-using win::test_util::Pump;
+using win::test_util::PumpUntilIdle;
 
 // The test picture: five 18 x 21 cells, each with its own colours for the
 // 3-pixel left edge, the middle and the 3-pixel right edge.
@@ -188,7 +188,7 @@ class CommandButtonsTest : public ::testing::Test {
     engine->Attach(SkinnedForm{form, "Form1", controls});
     // Let every window finish its own painting before a test paints.
     RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump(50);
+    ASSERT_TRUE(PumpUntilIdle());
   }
 
   cNeoClassTestAccess Access() { return cNeoClassTestAccess(*engine); }
@@ -473,7 +473,7 @@ TEST_F(CommandButtonsTest, WithoutButtonSkinningNoStripOrFontIsMade) {
   SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   SendMessageA(form, WM_SIZING, WMSZ_RIGHT, 0);
   RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Pump(30);
+  ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(Access().Handle_Bitmap("Font"), nullptr);
   EXPECT_NE(CellShown(button), 0);
   EXPECT_EQ(Access().StripOf(button).dc, nullptr);
@@ -537,10 +537,10 @@ TEST_F(CommandButtonsTest, RepaintingAFormWhoseChildrenAreNotClippedComesToAnEnd
   HWND button = AddButton("Go");
   Attach(/*skinForm=*/true);
   RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Pump(50);
+  EXPECT_TRUE(PumpUntilIdle());  // the repainting came to an end
   SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
-  Pump(50);
+  EXPECT_TRUE(PumpUntilIdle());
   EXPECT_NE(Access().StripOf(button).dc, nullptr);
 }
 

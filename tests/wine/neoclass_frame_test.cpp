@@ -16,14 +16,17 @@
 #include <vector>
 
 #include "skin/neoclass.h"
+#include "skin/pending_events.h"
 #include "tests/wine/neoclass_test_access.h"
 #include "tests/support/wine_test_util.h"
 
 namespace corvane::skin {
 namespace {
 
-using win::test_util::Pump;
 using win::test_util::PumpUntil;
+using win::test_util::PumpUntilIdle;
+using win::test_util::QueueIsEmpty;
+using win::test_util::WaitFor;
 
 // ------------------------------------------------------------ test pictures
 // Every column of the caption picture, every row of every border tile and
@@ -117,6 +120,7 @@ HICON MakeIcon() {
 
 // The display reports an earlier cursor move late now and then, and that
 // report puts the cursor back where it was: a move counts once it has held.
+// Holding is a time: nothing tells that no late report is still to come.
 void MoveCursor(int x, int y) {
   const auto at = [x, y] {
     POINT p{};
@@ -187,7 +191,7 @@ class FrameTest : public ::testing::Test {
     GiveSkin0(*engine, borderRows);
     if (change) change(*engine);
     engine->Attach(SkinnedForm{form, "Form1", std::move(controls)});
-    Pump(50);
+    ASSERT_TRUE(PumpUntilIdle());
   }
 
   cNeoClassTestAccess Access() { return cNeoClassTestAccess(*engine); }
@@ -508,7 +512,7 @@ TEST_F(FrameTest, AFramePaintingRefreshesPictureBoxesFramesAndPlainCommandButton
   engine = std::make_shared<cNeoClass>();
   GiveSkin0(*engine);
   engine->Attach(SkinnedForm{form, "Form1", controls});
-  Pump(50);
+  ASSERT_TRUE(PumpUntilIdle());  // every window's own first painting done
   g_painted.clear();
   Repaint();
   for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -520,7 +524,7 @@ TEST_F(FrameTest, AFramePaintingRefreshesPictureBoxesFramesAndPlainCommandButton
 TEST_F(FrameTest, AttachingPaintsTheFrameOnceAndLeavesTheClientAreaToTheNextUpdate) {
   form = CreateWindowExA(WS_EX_TOPMOST, FrameTestClass(), "Controls", kSizable | WS_VISIBLE, 50, 50, 400, 300,
                          nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  Pump(50);
+  ASSERT_TRUE(PumpUntilIdle());
   // Every frame painting refreshes the plain button; the text box is
   // painted only with the client area.
   HWND button = CreateWindowExA(0, FrameTestClass(), "", WS_CHILD | WS_VISIBLE, 20, 20, 80, 25, form, nullptr,
@@ -567,7 +571,7 @@ TEST_F(FrameTest, AttachingLeavesTheChildrenOfAFormThatClipsThemTheirPixels) {
     return true;
   };
   UpdateWindow(form);
-  Pump(50);
+  ASSERT_TRUE(PumpUntilIdle());
   ASSERT_GT(childPaints, 0);
 
   childPaints = 0;
@@ -575,7 +579,7 @@ TEST_F(FrameTest, AttachingLeavesTheChildrenOfAFormThatClipsThemTheirPixels) {
   GiveSkin0(*engine);
   engine->Attach(SkinnedForm{form, "Form1", {{ControlKind::TextBox, "Text1", {}, "", child}}});
   UpdateWindow(form);
-  Pump(50);
+  ASSERT_TRUE(PumpUntilIdle());  // whatever attaching set off has run
 
   EXPECT_EQ(childPaints, 0);
   RECT formRect{}, childRect{};
@@ -635,7 +639,7 @@ TEST_F(FrameTest, AMouseLeaveIsRequestedThroughEitherLibrary) {
     SCOPED_TRACE(userTrack);
     access.UserTrack() = userTrack;
     CursorAt(60, 60);  // over the child
-    Pump(30);
+    ASSERT_TRUE(PumpUntilIdle());  // the moves there handled, and any leave they set off
     g_left.clear();
     access.Track_MouseLeave(child);
     ParkCursor();
@@ -705,14 +709,14 @@ TEST_F(FrameTest, EachCaptionButtonInEachState) {
     EXPECT_COLOUR(Pixel(c.x, 8), StripCell(c.strip, kUp));
     HoverAt(300, 8);
   }
-  Pump(50);
+  ASSERT_TRUE(PumpUntilIdle());  // a posted command would have arrived by now
   EXPECT_TRUE(g_commands.empty());
 }
 
 TEST_F(FrameTest, AMaximisedWindowsSecondButtonIsTheRestoreButton) {
   Skin(kSizable);
   ShowWindow(form, SW_MAXIMIZE);
-  Pump(50);
+  ASSERT_TRUE(PumpUntilIdle());
   cNeoClassTestAccess access = Access();
   const RECT second = access.Buttons()[1];
   Repaint();
@@ -757,7 +761,7 @@ TEST_F(FrameTest, AReleaseOverAShownButtonCarriesOutItsCommand) {
     EXPECT_COLOUR(Pixel(335, 8), StripCell(kMinStrip, kUp));
     // The command is posted: it arrives once, after the release's handling.
     EXPECT_TRUE(g_commands.empty());
-    Pump(100);
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(g_commands, c.posted);
     engine.reset();
     DestroyWindow(form);
@@ -823,7 +827,7 @@ TEST_F(FrameTest, ASkinChangeWhileTheOldEngineIsAtWorkLeavesTheNewOneInCharge) {
   EXPECT_EQ(Access().SubclasserAt(0)->p_CurrentMessage(), static_cast<UINT>(WM_NCPAINT));
   PressAt(379, 8);
   ReleaseAt(379, 8);
-  Pump(100);
+  ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(g_commands, std::vector<WPARAM>{SC_CLOSE});
   EXPECT_EQ(ownSaw, std::vector<UINT>{});
 
@@ -869,10 +873,13 @@ void PressEscape() {
 TEST_F(FrameTest, ADragMovesTheWindowByTheCursorsMovementUntilTheButtonIsUp) {
   Skin(kSizable);
   SetForegroundWindow(form);
-  Pump(50);
+  ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form && QueueIsEmpty(); }));
   const POINT start = Origin();
   CursorAt(150, 12);
   const POINT grip{start.x + 150, start.y + 12};
+  // The drag's passes are the console's own, as in the program: they run the
+  // loop hooks, and so tell that the drag has begun.
+  SetPendingEventsRunner(&win::ProcessPendingEvents);
 
   // The button goes down on the caption, the cursor moves, the button comes
   // up, the cursor moves on: all from outside while the window handles its
@@ -880,16 +887,15 @@ TEST_F(FrameTest, ADragMovesTheWindowByTheCursorsMovementUntilTheButtonIsUp) {
   // to have taken the one before, however slow the machine is.
   std::atomic<bool> pressed{false};
   std::atomic<bool> dragging{false};
+  std::atomic<bool> pressHandled{false};  // the press's handling, and so the drag, has returned
   const int hook = win::AddLoopHook([&](win::LoopMoment moment, const MSG* message) {
     if (moment == win::LoopMoment::BeforeDispatch && message->message == WM_NCLBUTTONDOWN) pressed = true;
     // A pass after the press: the drag's own loop is running.
     if (moment == win::LoopMoment::AfterPass && pressed) dragging = true;
   });
-  const auto waitFor = [](const std::function<bool()>& condition, int ms) {
-    for (int i = 0; i < ms / 10 && !condition(); ++i) Sleep(10);
-  };
   std::atomic<bool> done{false};
   std::atomic<bool> returned{false};
+  bool endedAtTheRelease = false;
   g_enteredSizeMove = 0;
   std::thread mouse([&] {
     // Now and then the display reports the cursor late and a press lands
@@ -898,31 +904,37 @@ TEST_F(FrameTest, ADragMovesTheWindowByTheCursorsMovementUntilTheButtonIsUp) {
     for (int attempt = 0; attempt < 5 && !dragging; ++attempt) {
       if (attempt > 0) {
         Input(MOUSEEVENTF_LEFTUP);
-        Sleep(100);
+        WaitFor([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }, 2000);
         MoveCursor(grip.x, grip.y);
       }
       Input(MOUSEEVENTF_LEFTDOWN);
-      waitFor([&] { return dragging.load(); }, 2000);
+      WaitFor([&] { return dragging.load(); }, 2000);
     }
-    Sleep(50);
     MoveCursor(grip.x + 30, grip.y + 20);
-    waitFor([&] { return Origin().x == start.x + 30 && Origin().y == start.y + 20; }, 5000);
+    WaitFor([&] { return Origin().x == start.x + 30 && Origin().y == start.y + 20; }, 5000);
     Input(MOUSEEVENTF_LEFTUP);
-    Sleep(300);
+    endedAtTheRelease = WaitFor([&] { return pressHandled.load(); }, 5000);
     MoveCursor(grip.x + 80, grip.y + 70);
-    Sleep(200);
     done = true;
     // Whatever held the window after the release must not hold the test.
-    for (int i = 0; i < 30 && !returned; ++i) Sleep(100);
-    if (!returned) PressEscape();
+    if (!WaitFor([&] { return returned.load(); }, 3000)) PressEscape();
   });
-  PumpUntil([&] { return done.load(); }, 30000);
+  // Asked between the outermost passes only: once the press has been
+  // handled there, its drag is over.
+  PumpUntil(
+      [&] {
+        if (pressed) pressHandled = true;
+        return done.load();
+      },
+      30000);
   returned = true;
   mouse.join();
   win::RemoveLoopHook(hook);
+  SetPendingEventsRunner(nullptr);
   EXPECT_TRUE(dragging);
+  EXPECT_TRUE(endedAtTheRelease);
   EXPECT_EQ(g_enteredSizeMove, 0);
-  Pump(100);
+  ASSERT_TRUE(PumpUntilIdle());  // the last cursor move handled
   const POINT end = Origin();
   EXPECT_EQ(end.x - start.x, 30);
   EXPECT_EQ(end.y - start.y, 20);
@@ -932,23 +944,27 @@ TEST_F(FrameTest, ADragMovesTheWindowByTheCursorsMovementUntilTheButtonIsUp) {
 TEST_F(FrameTest, AMaximisedWindowIsNotDragged) {
   Skin(kSizable);
   ShowWindow(form, SW_MAXIMIZE);
-  Pump(50);
+  ASSERT_TRUE(PumpUntilIdle());
   const POINT start = Origin();
+  std::atomic<bool> returned{false};
   std::atomic<bool> done{false};
   std::thread mouse([&] {
     Input(MOUSEEVENTF_LEFTDOWN);
-    Sleep(100);
+    // Held until the drag has returned; a drag that has not by then is
+    // given the cursor's move to follow.
+    WaitFor([&] { return returned.load(); }, 2000);
     POINT p{};
     GetCursorPos(&p);
     MoveCursor(p.x + 30, p.y + 20);
-    Sleep(100);
-    Input(MOUSEEVENTF_LEFTUP);
     done = true;
+    Input(MOUSEEVENTF_LEFTUP);
   });
-  Sleep(50);
+  const bool held = WaitFor([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }, 2000);
   Access().Drag_Window();  // returns at once
   const bool returnedWhileHeld = !done.load();
+  returned = true;
   mouse.join();
+  EXPECT_TRUE(held);
   EXPECT_TRUE(returnedWhileHeld);
   EXPECT_EQ(Origin().x, start.x);
   EXPECT_EQ(Origin().y, start.y);
@@ -1038,7 +1054,7 @@ TEST_F(FrameTest, WithTheMouseButtonsSwappedAHeldPressOnTheCaptionStartsTheWindo
     PressAt(150, 12);
     EXPECT_EQ(ownMove, c.ownMove);
     held.reset();
-    Pump(50);
+    ASSERT_TRUE(PumpUntil([] { return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) == 0 && QueueIsEmpty(); }));
   }
 }
 

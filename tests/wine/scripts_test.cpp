@@ -99,11 +99,14 @@ TEST_F(ScriptsOnWindowTest, ExtCommandNamingItselfTwiceEndsAndTheConsoleGoesOn) 
 // The console keeps the running script's text itself; the hidden box follows
 // once the console is idle, and is empty again after a run.
 TEST_F(ScriptsOnWindowTest, HiddenScriptBoxFollowsTheScriptTextWhenIdle) {
-  // The program's own loop until it has been idle once.
+  // The program's own loop until it has been idle once: the quit asked for
+  // at that moment ends it once every hook has had its idle turn.
   const auto runUntilIdle = [] {
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
+    const int hook = AddLoopHook([](LoopMoment moment, const MSG*) {
+      if (moment == LoopMoment::Idle) PostQuitMessage(0);
+    });
     RunMessageLoop();
-    KillTimer(nullptr, timer);
+    RemoveLoopHook(hook);
   };
   EXPECT_EQ(form->ScriptText(), "Text3");
   form->SetScriptText("ptk\r\nfoo\r\n");

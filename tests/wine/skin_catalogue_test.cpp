@@ -26,8 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using skin::cNeoClassTestAccess;
-using test_util::Pump;
 using test_util::PumpUntil;
+using test_util::PumpUntilIdle;
+using test_util::QueueIsEmpty;
 
 using test_files::ReadBytes;
 using test_files::WriteBytes;
@@ -168,7 +169,7 @@ TEST_F(SkinCatalogueTest, EverySkinAttachesToTheConsoleWithItsCellSizes) {
   Form1& f = Make();
   f.CreateSkinEngine();
   ShowWindow(f.Handle(), SW_SHOWNORMAL);
-  Pump(50);
+  ASSERT_TRUE(PumpUntilIdle());
   for (int n = 0; n < 6; ++n) {
     SCOPED_TRACE(n);
     const Case& c = cases[n];
@@ -202,8 +203,9 @@ TEST_F(SkinCatalogueTest, EverySkinAttachesToTheConsoleWithItsCellSizes) {
     EXPECT_EQ(access.WindowIndex().front().second, 0);
     EXPECT_EQ(access.Get_WinType(f.Handle()), "Form");  // the window alone, no button
 
-    // A picture for people to look at.
-    Pump(200);
+    // A picture for people to look at, once the window has painted: the
+    // queue running empty also hands what it painted on to the display.
+    EXPECT_TRUE(PumpUntilIdle());
     SaveWindowPicture(f.Handle(), "console-skin" + std::to_string(n + 1) + ".bmp");
   }
 }
@@ -281,7 +283,9 @@ TEST_F(SkinCatalogueTest, ANumberOutsideTheCatalogueLeavesTheWindowItsOwnFrame) 
   EXPECT_EQ(f.console().SkinNumber, 1);  // Set_Skin leaves the number alone
 }
 
-// Puts the cursor there and waits until the display agrees.
+// Puts the cursor there and waits until the display agrees. The display
+// reports a move late now and then and gives no event for it: the move is
+// read back after a while.
 void PlaceCursor(int x, int y) {
   for (int attempt = 0; attempt < 50; ++attempt) {
     SetCursorPos(x, y);
@@ -305,7 +309,7 @@ TEST_F(SkinCatalogueTest, ASkinWordEnteredDuringACaptionDragLeavesTheNewSkinInCh
   ASSERT_TRUE(Skinned(0));
   const std::vector<HGDIOBJ> firstHandles = RecordedHandles(*f.SkinEngine());
   SetForegroundWindow(f.Handle());
-  Pump(50);
+  ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == f.Handle() && QueueIsEmpty(); }));
   RECT rect{};
   GetWindowRect(f.Handle(), &rect);
   PlaceCursor(rect.left + 150, rect.top + 12);
@@ -330,7 +334,7 @@ TEST_F(SkinCatalogueTest, ASkinWordEnteredDuringACaptionDragLeavesTheNewSkinInCh
   const bool finished = PumpUntil([&] { return released; }, 10000);
   RemoveLoopHook(hook);
   if (!released) MouseInput(MOUSEEVENTF_LEFTUP);
-  Pump(100);
+  EXPECT_TRUE(PumpUntilIdle());
   ASSERT_TRUE(finished) << "pressed " << pressed << ", switched " << switched;
 
   // The old engine is gone; the new one has the window's messages and
@@ -354,7 +358,7 @@ TEST_F(SkinCatalogueTest, AThousandSkinSwitchesLeaveNoGdiHandleBehind) {
   Form1& f = Make();
   f.CreateSkinEngine();
   ShowWindow(f.Handle(), SW_SHOWNORMAL);
-  Pump(50);
+  ASSERT_TRUE(PumpUntilIdle());
   const SkinPictures& pictures = f.Pictures();
   std::size_t checked = 0;
   std::vector<HGDIOBJ> previous;
