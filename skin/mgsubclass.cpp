@@ -53,6 +53,28 @@ WNDPROC SwapWindowProc(HWND hwnd, WNDPROC proc) {
       SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
 }
 
+// Whether a procedure is code of this program: the program's own window
+// procedures take ANSI messages as they come, so they can be called without
+// CallWindowProcA, whose translation layer under Wine costs a message about
+// a quarter more. Anything else (the system's procedures, a translation
+// handle) still goes through CallWindowProcA.
+bool IsOwnProcedure(WNDPROC proc) {
+  static const auto [first, end] = [] {
+    const auto* base = reinterpret_cast<const unsigned char*>(GetModuleHandleA(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const auto start = reinterpret_cast<std::uintptr_t>(base);
+    return std::pair{start, start + nt->OptionalHeader.SizeOfImage};
+  }();
+  const auto address = reinterpret_cast<std::uintptr_t>(proc);
+  return address >= first && address < end;
+}
+
+LRESULT CallPrevious(WNDPROC previous, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (IsOwnProcedure(previous)) return previous(hwnd, msg, wParam, lParam);
+  return CallWindowProcA(previous, hwnd, msg, wParam, lParam);
+}
+
 // ------------------------------------------------------- the properties' copy
 
 // Under Wine each property read is a round trip to the window server, which
@@ -280,7 +302,7 @@ LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   if (const WindowBook* book = BookOf(hwnd); book != nullptr && book->previous != nullptr && msg != WM_DESTROY) {
     const MessageBook* message = MessageOf(*book, msg);
     if (message == nullptr || message->count <= 0) {
-      return CallWindowProcA(book->previous, hwnd, msg, wParam, lParam);
+      return CallPrevious(book->previous, hwnd, msg, wParam, lParam);
     }
   }
 
@@ -301,7 +323,7 @@ LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
       RemovePropA(hwnd, windowKey.c_str());
       RemovePropA(hwnd, ("C" + windowKey).c_str());
     }
-    return CallWindowProcA(previous, hwnd, msg, wParam, lParam);
+    return CallPrevious(previous, hwnd, msg, wParam, lParam);
   }
 
   // Each slot is read as it stands when its turn comes: a client may detach
@@ -311,7 +333,7 @@ LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     if (client == nullptr) continue;
     MessageCell(slot, hwnd, msg, client) = msg;
     if (n == 1 && (AskResponse(client) & 2) != 0) {
-      result = CallWindowProcA(previous, hwnd, msg, wParam, lParam);
+      result = CallPrevious(previous, hwnd, msg, wParam, lParam);
       calledPrevious = true;
       // The window's own handling may have detached the client, which may
       // then be gone already.
@@ -325,7 +347,7 @@ LRESULT Dispatch(std::size_t slot, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     // handled the message may already be gone and is not asked again.
     MISubclass* last = ClientOf(hwnd, msg, count);
     if (last != nullptr && (AskResponse(last) & 1) != 0) {
-      result = CallWindowProcA(previous, hwnd, msg, wParam, lParam);
+      result = CallPrevious(previous, hwnd, msg, wParam, lParam);
     }
   }
   return result;
@@ -483,7 +505,7 @@ bool MGSubclass::Window_Local(HWND lHwnd) const {
 LRESULT MGSubclass::Get_OldProc(HWND lHwnd, UINT lMsg, WPARAM wParam, LPARAM lParam) const {
   const WNDPROC previous = Get_OldProcProp(lHwnd);
   if (previous == nullptr) return 0;
-  return CallWindowProcA(previous, lHwnd, lMsg, wParam, lParam);
+  return CallPrevious(previous, lHwnd, lMsg, wParam, lParam);
 }
 
 void MGSubclass::Clean_Up(HWND lHwnd) {
