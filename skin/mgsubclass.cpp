@@ -505,7 +505,7 @@ bool MGSubclass::Window_Local(HWND lHwnd) const {
 LRESULT MGSubclass::Get_OldProc(HWND lHwnd, UINT lMsg, WPARAM wParam, LPARAM lParam) const {
   const WNDPROC previous = Get_OldProcProp(lHwnd);
   if (previous == nullptr) return 0;
-  return CallPrevious(previous, lHwnd, lMsg, wParam, lParam);
+  return CallWindowProcA(previous, lHwnd, lMsg, wParam, lParam);
 }
 
 void MGSubclass::Clean_Up(HWND lHwnd) {
