@@ -30,18 +30,13 @@ Form1::Form1() {
   // A fixed single border with a minimise button and no maximise button.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   HMENU menu = MakeMenu();
-  try {
-    Create({.className = QUORVET_FORM1_CLASS,
-            .title = kCaption,
-            .style = style,
-            .exStyle = WS_EX_CONTROLPARENT,
-            .menu = menu,
-            .icon = MAKEINTRESOURCEA(IDI_QUORVET),
-            .clientTwips = {6990, 4980}});
-  } catch (...) {
-    DestroyMenu(menu);
-    throw;
-  }
+  Create({.className = QUORVET_FORM1_CLASS,
+          .title = kCaption,
+          .style = style,
+          .exStyle = WS_EX_CONTROLPARENT,
+          .menu = menu,
+          .icon = MAKEINTRESOURCEA(IDI_QUORVET),
+          .clientTwips = {6990, 4980}});
   CreateControls();
   UseDialogKeys();
 }

@@ -50,19 +50,14 @@ Form1::Form1(std::string programFolder) {
 
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   HMENU menu = MakeMenu();
-  try {
-    Create({.className = CORVANE_FORM1_CLASS,
-            .title = "Corvane",
-            .style = style,
-            .exStyle = WS_EX_CONTROLPARENT,
-            .menu = menu,
-            .classStyle = CS_DBLCLKS,
-            .icon = MAKEINTRESOURCEA(IDI_CORVANE),
-            .clientTwips = {7155, 2880}});
-  } catch (...) {
-    DestroyMenu(menu);
-    throw;
-  }
+  Create({.className = CORVANE_FORM1_CLASS,
+          .title = "Corvane",
+          .style = style,
+          .exStyle = WS_EX_CONTROLPARENT,
+          .menu = menu,
+          .classStyle = CS_DBLCLKS,
+          .icon = MAKEINTRESOURCEA(IDI_CORVANE),
+          .clientTwips = {7155, 2880}});
   caption_ = "Corvane";
   skinPictures_ = std::make_unique<SkinPictures>(GetModuleHandleA(nullptr));
   CreateControls();

@@ -73,6 +73,8 @@ void Window::Create(const WindowSpec& spec) {
   CreateWindowExA(spec.exStyle, spec.className, spec.title, spec.style, x, y, width, height, spec.parent,
                   spec.menu, GetModuleHandleA(nullptr), this);
   if (hwnd_ == nullptr) {
+    // A menu becomes the window's only once the window is made.
+    if ((spec.style & WS_CHILD) == 0 && spec.menu != nullptr && IsMenu(spec.menu)) DestroyMenu(spec.menu);
     throw RuntimeError(kErrInvalidCall, "Corvane", std::string("The window ") + spec.className +
                                                        " could not be made");
   }

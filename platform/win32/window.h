@@ -33,7 +33,7 @@ struct WindowSpec {
   int width = CW_USEDEFAULT;
   int height = CW_USEDEFAULT;
   HWND parent = nullptr;  // a top-level window's owner, or a child's parent
-  HMENU menu = nullptr;   // a top-level window's menu, or a child's id
+  HMENU menu = nullptr;   // a top-level window's menu (destroyed if the window cannot be made), or a child's id
   UINT classStyle = 0;
   const char* icon = nullptr;  // the class's icon: a resource of the program
   SIZE clientTwips{};          // the client area's size in twips; none: width and height

@@ -51,19 +51,14 @@ Form4::Form4(Form1& console) : console_(console) {
   const DWORD exStyle = WS_EX_CONTROLPARENT;
   // Owned by the console, so the console taking the focus back after the
   // word does not bury the editor.
-  try {
-    Create({.className = "CorvaneScriptEditor",
-            .title = kScriptEditorCaption,
-            .style = style,
-            .exStyle = exStyle,
-            .parent = console_.Handle(),
-            .menu = menu,
-            .icon = IDI_APPLICATION,
-            .clientTwips = {5295, 3855}});
-  } catch (...) {
-    DestroyMenu(menu);
-    throw;
-  }
+  Create({.className = "CorvaneScriptEditor",
+          .title = kScriptEditorCaption,
+          .style = style,
+          .exStyle = exStyle,
+          .parent = console_.Handle(),
+          .menu = menu,
+          .icon = IDI_APPLICATION,
+          .clientTwips = {5295, 3855}});
   KeepAboveOwner(Handle());
   CreateControls();
   UseDialogKeys();
