@@ -26,16 +26,8 @@ using corvane::skin::Picture;
 using corvane::skin::SkinnedForm;
 
 Picture MakePicture(int width, int height, std::vector<corvane::win::Bitmap>& made) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  auto* pixels = static_cast<std::uint32_t*>(bits);
+  std::uint32_t* pixels = nullptr;
+  HBITMAP bitmap = corvane::win::CreatePixelBitmap(width, height, nullptr, &pixels);
   for (int i = 0; i < width * height; ++i) pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
   made.emplace_back(bitmap);
   return Picture{bitmap, width, height};

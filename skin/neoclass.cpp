@@ -41,15 +41,7 @@ HBITMAP cNeoClass::Display_Bitmap(int w, int h) {
   // display's colours and costs neither. An empty size gets what the
   // display gives for one, its 1 x 1 placeholder.
   if (w <= 0 || h <= 0) return CreateCompatibleBitmap(Display_DC(), w, h);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;  // top-down, as the display's rows run
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  return CreateDIBSection(Display_DC(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  return win::CreatePixelBitmap(w, h, Display_DC());
 }
 
 // ------------------------------------------------------------------- surfaces

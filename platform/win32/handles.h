@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -45,6 +46,25 @@ using Font = GdiObject<HFONT>;
 using Brush = GdiObject<HBRUSH>;
 using Bitmap = GdiObject<HBITMAP>;
 using Pen = GdiObject<HPEN>;
+
+// A 32-bit top-down bitmap of the program's own, made for the colours of a
+// DC (the screen's for none); its pixels, 0x00RRGGBB row by row, through
+// `pixels` when asked. Null for an empty size. The caller owns it.
+inline HBITMAP CreatePixelBitmap(int width, int height, HDC dc = nullptr, std::uint32_t** pixels = nullptr) {
+  if (pixels != nullptr) *pixels = nullptr;
+  if (width <= 0 || height <= 0) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down, as the display's rows run
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (pixels != nullptr && bitmap != nullptr) *pixels = static_cast<std::uint32_t*>(bits);
+  return bitmap;
+}
 
 // An icon we made (not a shared one), destroyed with its owner.
 class Icon {

@@ -4,12 +4,15 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/win32/handles.h"
 
 namespace corvane::test_pictures {
 
@@ -51,14 +54,8 @@ inline void SaveScreenPicture(const RECT& area, const std::string& path) {
 // of one colour, row by row.
 inline std::vector<COLORREF> PaintedPixels(int width, int height, COLORREF ground,
                                            const std::function<void(HDC)>& paint) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::uint32_t* bits = nullptr;
+  HBITMAP bitmap = win::CreatePixelBitmap(width, height, nullptr, &bits);
   HDC memory = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(memory, bitmap);
   HBRUSH brush = CreateSolidBrush(ground);
@@ -68,7 +65,7 @@ inline std::vector<COLORREF> PaintedPixels(int width, int height, COLORREF groun
   paint(memory);
   GdiFlush();
   std::vector<COLORREF> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-  const auto* source = static_cast<const unsigned*>(bits);
+  const std::uint32_t* source = bits;
   for (size_t i = 0; i < pixels.size(); ++i) {
     const unsigned p = source[i];
     pixels[i] = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "platform/win32/events.h"
+#include "platform/win32/handles.h"
 #include "tests/support/waits.h"
 
 namespace corvane::win::test_util {
@@ -53,17 +55,9 @@ inline bool PumpUntilIdle(DWORD timeoutMs = 3000) { return PumpUntil(QueueIsEmpt
 // A 32-bit top-down bitmap whose pixel (x, y) has the colour the rule gives;
 // the caller deletes it.
 inline HBITMAP MakeTestBitmap(int width, int height, const std::function<COLORREF(int x, int y)>& colour) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::uint32_t* pixels = nullptr;
+  HBITMAP bitmap = CreatePixelBitmap(width, height, nullptr, &pixels);
   if (bitmap == nullptr) return nullptr;
-  auto* pixels = static_cast<unsigned*>(bits);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const COLORREF c = colour(x, y);
