@@ -128,23 +128,39 @@ void Interpreter::CommonTail() {
   window_.MoveOutputCaretToEnd();
 }
 
-void Interpreter::EndIfNestingRefused() const {
-  if (nestingRefused_) FailOutOfStack();
+Interpreter::LineSource::LineSource(Interpreter& interp, std::string identity)
+    : interp_(interp), index_(interp.sources_.size()) {
+  interp_.sources_.push_back({std::move(identity)});
+}
+
+// Sources end in the reverse order of their start, as the runs do.
+Interpreter::LineSource::~LineSource() { interp_.sources_.resize(index_); }
+
+bool Interpreter::LineSource::Ending() const { return interp_.sources_[index_].ending; }
+
+// The repetition starts at the outermost source that occurs again below it;
+// the sources above it are each on the chain once, so they run on.
+void Interpreter::EndRepetition() {
+  for (std::size_t outer = 0; outer < sources_.size(); ++outer) {
+    for (std::size_t inner = outer + 1; inner < sources_.size(); ++inner) {
+      if (sources_[inner].identity == sources_[outer].identity) {
+        for (std::size_t ending = outer; ending < sources_.size(); ++ending) sources_[ending].ending = true;
+        return;
+      }
+    }
+  }
 }
 
 void Interpreter::ExecuteCommand() {
   struct DepthGuard {
-    Interpreter& interp;
-    explicit DepthGuard(Interpreter& i) : interp(i) { ++interp.depth_; }
-    ~DepthGuard() {
-      if (--interp.depth_ == 0) interp.nestingRefused_ = false;
-    }
-  } guard(*this);
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+  } guard(depth_);
 
   try {
-    // A run started while the runs above a refused one are ending is refused too.
-    if (depth_ > kMaxNesting || nestingRefused_) {
-      nestingRefused_ = true;
+    if (depth_ > kMaxNesting) {
+      EndRepetition();
       FailOutOfStack();
     }
     window_.MoveOutputCaretToEnd();

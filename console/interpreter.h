@@ -125,22 +125,44 @@ class Interpreter {
 
   int Depth() const { return depth_; }
 
-  // Once a run has been refused for its depth, every run on the way down ends
-  // through its own error path, so a line that runs itself many times still
-  // ends after about the depth's number of runs. Routines that run lines
-  // nested call this after each one; it raises the error when the refusal
-  // happened. The next outermost run starts afresh.
-  void EndIfNestingRefused() const;
+  // A script or ExtCommand file, a variable or "last" feeding the
+  // interpreter its stored lines, for as long as the object lives. Sources
+  // nest as the runs do. A run refused at the depth limit reports its error;
+  // when the chain of sources then holds one twice, the outermost such
+  // source and every source below it end: each runs none of its remaining
+  // lines and finishes as usual. So a runaway ends where it repeats, and
+  // everything around it runs on.
+  class LineSource {
+   public:
+    // Equal identities name the same source.
+    LineSource(Interpreter& interp, std::string identity);
+    ~LineSource();
+    LineSource(const LineSource&) = delete;
+    LineSource& operator=(const LineSource&) = delete;
+
+    // True once this source is to run no further lines.
+    bool Ending() const;
+
+   private:
+    Interpreter& interp_;
+    std::size_t index_;
+  };
 
  private:
+  struct Source {
+    std::string identity;
+    bool ending = false;
+  };
+
   bool RunPendingStage();
   void Dispatch();
   void CommonTail();
+  void EndRepetition();
 
   ConsoleWindow& window_;
   Clock& clock_;
   int depth_ = 0;
-  bool nestingRefused_ = false;
+  std::vector<Source> sources_;  // the chain of sources, outermost first
   std::array<Action, kPendingPlaceCount> stages_;  // the stage serving each place
   std::vector<CommandWord> words_;
 };

@@ -1,6 +1,8 @@
 // Running scripts and ExtCommands, line by line, through the interpreter.
 #include "console/scripts.h"
 
+#include <utility>
+
 #include "console/console.h"
 #include "platform/runtime_error.h"
 #include "platform/textfile.h"
@@ -22,9 +24,10 @@ std::string ReadScript(Console& c, const std::string& path) {
   return text;
 }
 
-// Runs the lines of the script box. The lines are this run's own copy, so a
-// nested script that rewrites the box does not disturb them.
-void RunLines(Console& c) {
+// Runs the lines of the script box, read from the file at `path`. The lines
+// are this run's own copy, so a nested script that rewrites the box does not
+// disturb them.
+void RunLines(Console& c, const std::string& path) {
   const std::string text = c.Host().ScriptText();
   std::vector<std::string> pieces;
   size_t start = 0;
@@ -40,10 +43,16 @@ void RunLines(Console& c) {
   // The piece after the last line end is not a line.
   pieces.pop_back();
   if (pieces.size() > kMaxScriptLines) throw RuntimeError(kErrOverflow, "Corvane", "Overflow");
+  // The file's name is the source, whatever the letter case it is given in.
+  std::string identity = "file " + path;
+  for (char& ch : identity) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  const Interpreter::LineSource source(c.Interp(), std::move(identity));
   for (const std::string& line : pieces) {
+    if (source.Ending()) break;
     c.Host().SetInputText(line);
     c.Interp().ExecuteCommand();
-    c.Interp().EndIfNestingRefused();
   }
 }
 
@@ -74,7 +83,7 @@ void RunScriptFile(Console& c) {
     }
     host.SetScriptText(text);
     host.SetBusyPointer(false);
-    RunLines(c);
+    RunLines(c, fileName);
   }
   host.AppendOutput(" - (End Of Script)");
   host.FocusOutput();
@@ -90,7 +99,7 @@ void RunScriptPath(Console& c) {
     host.AppendOutput(" - (Executing " + c.ScriptPath + ")");
     host.SetScriptText(ReadScript(c, c.ScriptPath));
     host.SetBusyPointer(false);
-    RunLines(c);
+    RunLines(c, c.ScriptPath);
     host.AppendOutput(" - (End Of Script)");
     host.FocusOutput();
     host.SetInputText("");

@@ -359,9 +359,9 @@ void setvar(Console& c, int index) {
 // The words var1 .. var9: the value runs as if it had been entered.
 void RunVariable(Console& c, int index) {
   c.Host().AppendOutput(" - (var command)");
+  const Interpreter::LineSource source(c.Interp(), "var" + std::to_string(index));
   c.Host().SetInputText(c.VarValues[index]);
   c.Interp().ExecuteCommand();
-  c.Interp().EndIfNestingRefused();
 }
 
 void SubstituteVariable(Console& c) {

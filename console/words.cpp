@@ -131,9 +131,9 @@ std::vector<CommandWord> BuiltInWords(Console& c) {
       {.word = "last",
        .action =
            [&c, &host] {
+             const Interpreter::LineSource source(c.Interp(), "last");
              host.SetInputText(c.Interp().LastCommand);
              c.Interp().ExecuteCommand();
-             c.Interp().EndIfNestingRefused();
            }},
       {.word = "setvar1", .prompt = "Enter the value for variable 1", .waits = PendingSetVar(1), .stage = setvar(1)},
       {.word = "setvar2", .prompt = "Enter the value for variable 2", .waits = PendingSetVar(2), .stage = setvar(2)},

@@ -246,10 +246,15 @@ TEST_F(ConsoleTest, StartupExtCommandThatRunsItselfTwiceStillLetsStartUpFinish) 
   EXPECT_EQ(window.calls[window.calls.size() - 2], "ShowConsole");
   EXPECT_EQ(window.calls.back(), "StartTimer off");
   EXPECT_EQ(c.Interp().Depth(), 0);
-  std::string ending = " - (Error)";
-  for (int i = 0; i < Interpreter::kMaxNesting; ++i) ending += " - (Unable to execute script)";
-  ASSERT_GE(window.output.size(), ending.size());
-  EXPECT_EQ(window.output.substr(window.output.size() - ending.size()), ending);
+  // The refused run reports the error; every run of the command then ends.
+  std::string expected = "Welcome To Corvane v.2.1";
+  for (int i = 0; i < Interpreter::kMaxNesting; ++i) {
+    expected += " - [Enter the Scripts path]\r\n - (Executing " + folder.string() +
+                "\\System\\extcommands\\corvanestartup)";
+  }
+  expected += " - (Error)";
+  for (int i = 0; i < Interpreter::kMaxNesting; ++i) expected += " - (End Of Script)";
+  EXPECT_EQ(window.output, expected);
 }
 
 TEST_F(ConsoleTest, KeepOnTopStopsItsTimerWhenTheLineIsZero) {

@@ -193,7 +193,7 @@ TEST_F(ScriptFileTest, OpenThenSaveAddsOneEmptyLine) {
 // The text box would end the text at the NUL, and a save would then drop the
 // rest of the file: such a file is refused whole.
 TEST_F(ScriptFileTest, FileHoldingANulIsRefused) {
-  for (const std::string bytes : {"\0"s, "ptk\0abc\r\nrandnum\r\n"s, "ptk\r\nrandnum\0"s, "\0\r\n"s}) {
+  for (const std::string& bytes : {"\0"s, "ptk\0abc\r\nrandnum\r\n"s, "ptk\r\nrandnum\0"s, "\0\r\n"s}) {
     SCOPED_TRACE(::testing::PrintToString(bytes));
     Put("zero.krs", bytes);
     EXPECT_THROW(ReadScriptFile(PathOf("zero.krs")), RuntimeError);

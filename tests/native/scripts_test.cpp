@@ -250,19 +250,24 @@ size_t Count(const std::string& text, const std::string& piece) {
   return count;
 }
 
-// Without an end to the whole run, each script would go down the full depth
-// again for each of its lines: about 2^100 runs for a script that names itself
-// twice.
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// Left to itself, each script would go down the full depth again for each of
+// its lines: about 2^100 runs for a script that names itself twice. The
+// runaway ends where it repeats: every script of the chain runs none of its
+// remaining lines and finishes as usual.
 TEST_F(ScriptsTest, ExtCommandsThatRunThemselvesManyTimesEndWithinTheDepth) {
-  std::string tenTimes;
-  for (int i = 0; i < 10; ++i) tenTimes += "loop\r\n";
   const struct {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // name, bytes
   } cases[] = {
       {"names itself twice", {{"loop", "loop\r\nloop\r\n"}}},
-      {"names itself ten times", {{"loop", tenTimes}}},
-      {"two name each other", {{"loop", "ping\r\nping\r\n"}, {"ping", "loop\r\nloop\r\n"}}},
+      {"names itself ten times", {{"loop", Repeated("loop\r\n", 10)}}},
+      {"two name each other twice", {{"loop", "ping\r\nping\r\n"}, {"ping", "loop\r\nloop\r\n"}}},
       {"a line after the runaway one", {{"loop", "loop\r\nptk\r\n"}}},
   };
   const int depth = Interpreter::kMaxNesting;
@@ -275,17 +280,17 @@ TEST_F(ScriptsTest, ExtCommandsThatRunThemselvesManyTimesEndWithinTheDepth) {
     window.eventPasses = 0;
     StopAfterEventPasses(100 * depth, [this] { os.folderFiles.clear(); });
     Enter("loop");
-    // Each run down to the depth looks the line up once and starts its
-    // script; the one beyond is refused, and every script above it ends at
-    // once through its own error path.
+    // Each run down to the depth looks its line up once and starts its
+    // script; the one beyond is refused, and each script then ends.
+    std::string expected;
+    for (int level = 0; level < depth; ++level) {
+      const std::string& name = c.files[level % c.files.size()].first;
+      expected += " - [Enter the Scripts path]\r\n - (Executing " + folder.string() + "\\System\\extcommands\\" +
+                  name + ")";
+    }
+    expected += " - (Error)" + Repeated(" - (End Of Script)", depth);
+    EXPECT_EQ(window.output, expected);
     EXPECT_EQ(os.listings, depth);
-    EXPECT_EQ(Count(window.output, " - (Executing "), static_cast<size_t>(depth));
-    EXPECT_EQ(Count(window.output, " - (Error)"), 1u);
-    std::string ending = " - (Error)";
-    for (int i = 0; i < depth; ++i) ending += " - (Unable to execute script)";
-    ASSERT_GE(window.output.size(), ending.size());
-    EXPECT_EQ(window.output.substr(window.output.size() - ending.size()), ending);
-    EXPECT_EQ(window.output.find("Punish"), std::string::npos);
     EXPECT_EQ(console->Interp().Depth(), 0);
     EXPECT_EQ(window.input, "");
     EXPECT_FALSE(console->Interp().Pending[PendingScriptPath]);
@@ -297,19 +302,33 @@ TEST_F(ScriptsTest, ExtCommandsThatRunThemselvesManyTimesEndWithinTheDepth) {
   }
 }
 
+// Different files that each name the next twice are a program of the user's:
+// every line runs.
+TEST_F(ScriptsTest, FilesThatEachNameTheNextTwiceRunEveryLine) {
+  ExtCommand("one", "two\r\ntwo\r\n");
+  ExtCommand("two", "three\r\nthree\r\n");
+  ExtCommand("three", "ptk\r\n");
+  Enter("one");
+  EXPECT_EQ(Count(window.output, "Punish"), 4u);
+  EXPECT_EQ(Count(window.output, " - (End Of Script)"), 7u);
+  EXPECT_EQ(window.output.find(" - (Error)"), std::string::npos);
+}
+
 TEST_F(ScriptsTest, DialogScriptThatRunsItselfTwiceEndsWithinTheDepth) {
   os.chosenFile = Write("twice.krs", "execscript\r\nexecscript\r\n");
   StopAfterEventPasses(100 * Interpreter::kMaxNesting, [this] { os.chosenFile.reset(); });
   Enter("execscript");
-  // A script from the dialog has no error path of its own: each run above the
-  // refused one ends in the interpreter's.
   const int depth = Interpreter::kMaxNesting;
   size_t dialogs = 0;
   for (const std::string& call : os.calls) dialogs += call.rfind("ChooseFileToOpen", 0) == 0;
   EXPECT_EQ(dialogs, static_cast<size_t>(depth));
-  EXPECT_EQ(Count(window.output, " - (Error)"), static_cast<size_t>(depth + 1));
-  EXPECT_EQ(Count(window.output, "(End Of Script)"), 0u);
+  // The refused run reports the error; each script then ends, and each
+  // "execscript" with its tail.
+  EXPECT_EQ(window.output, Repeated("\r\n - execscript", depth) + " - (Error)" +
+                               Repeated(" - (End Of Script)", depth));
   EXPECT_FALSE(window.busy);
+  EXPECT_EQ(window.input, "");
+  EXPECT_EQ(console->Interp().LastCommand, "");
 
   os.chosenFile.reset();
   window.output.clear();
@@ -321,17 +340,21 @@ TEST_F(ScriptsTest, DialogScriptThatRunsItselfTwiceEndsWithinTheDepth) {
 // ExtCommand that names them twice, each runs itself twice.
 TEST_F(ScriptsTest, VariableOrLastRunningItselfTwiceThroughAnExtCommandEndsWithinTheDepth) {
   const int depth = Interpreter::kMaxNesting;
+  const auto level = [this](const std::string& echo, const std::string& name) {
+    return echo + " - [Enter the Scripts path]\r\n - (Executing " + folder.string() + "\\System\\extcommands\\" +
+           name + ")";
+  };
 
   ExtCommand("twice", "var1\r\nvar1\r\n");
   console->VarValues[1] = "twice";
   StopAfterEventPasses(100 * depth, [this] { os.folderFiles.clear(); });
   Enter("var1");
   // Each level is a variable run and a script run.
+  EXPECT_EQ(window.output, Repeated(level("\r\n - var1 - (var command)", "twice"), depth / 2) + " - (Error)" +
+                               Repeated(" - (End Of Script)", depth / 2));
   EXPECT_EQ(os.listings, depth);
-  EXPECT_EQ(Count(window.output, " - (var command)"), static_cast<size_t>(depth / 2));
-  EXPECT_EQ(Count(window.output, " - (Unable to execute script)"), static_cast<size_t>(depth / 2));
-  EXPECT_EQ(Count(window.output, " - (Error)"), static_cast<size_t>(depth / 2 + 1));
   EXPECT_EQ(console->Interp().Depth(), 0);
+  EXPECT_EQ(window.input, "");
   window.output.clear();
   Enter("ptk");
   EXPECT_EQ(window.output, "\r\n - ptk - Punish teht damn tker!");
@@ -346,13 +369,59 @@ TEST_F(ScriptsTest, VariableOrLastRunningItselfTwiceThroughAnExtCommandEndsWithi
   window.eventPasses = 0;
   StopAfterEventPasses(100 * depth, [this] { os.folderFiles.clear(); });
   Enter("last");
+  EXPECT_EQ(window.output, Repeated(level("\r\n - last", "again"), depth / 2) + " - (Error)" +
+                               Repeated(" - (End Of Script)", depth / 2));
   EXPECT_EQ(os.listings, depth);
-  EXPECT_EQ(Count(window.output, "\r\n - last"), static_cast<size_t>(depth / 2));
-  EXPECT_EQ(Count(window.output, " - (Unable to execute script)"), static_cast<size_t>(depth / 2));
-  EXPECT_EQ(Count(window.output, " - (Error)"), static_cast<size_t>(depth / 2 + 1));
+  EXPECT_EQ(console->Interp().LastCommand, "");
   window.output.clear();
   Enter("ptk");
   EXPECT_EQ(window.output, "\r\n - ptk - Punish teht damn tker!");
+}
+
+// Only the repetition ends: a script that starts a runaway variable runs its
+// next line and ends as usual.
+TEST_F(ScriptsTest, ScriptGoesOnAfterARunawayVariableInOneOfItsLines) {
+  const std::string path = ExtCommand("main", "var1\r\nptk\r\n");
+  console->VarValues[1] = "var1";
+  Enter("main");
+  const int depth = Interpreter::kMaxNesting;
+  // The typed line and the script's first line take two levels.
+  EXPECT_EQ(window.output, " - [Enter the Scripts path]\r\n - (Executing " + path + ")" +
+                               Repeated("\r\n - var1 - (var command)", depth - 1) + " - (Error)" +
+                               "\r\n - ptk - Punish teht damn tker! - (End Of Script)");
+  EXPECT_EQ(window.input, "");
+  EXPECT_EQ(console->Interp().Depth(), 0);
+}
+
+// Lines typed while a script runs run as they would at any time, a runaway
+// among them, and the script loses none of its lines.
+TEST_F(ScriptsTest, LinesTypedDuringAScriptRunWhileARunawayAmongThemEnds) {
+  const std::string path = ExtCommand("three", "ptk\r\nptk\r\nptk\r\n");
+  console->VarValues[1] = "var1";
+  bool typed = false;
+  std::function<void()> typeDuringFirstLine = [&] {
+    // The first line's tail: its answer is out and the input line is empty.
+    if (!typed && Count(window.output, "Punish") == 1 && window.input.empty()) {
+      typed = true;
+      Enter("var1");
+      Enter("clock");
+    } else if (!typed) {
+      window.onEvents = typeDuringFirstLine;
+    }
+  };
+  window.onEvents = typeDuringFirstLine;
+  Enter("three");
+  ASSERT_TRUE(typed);
+  const int depth = Interpreter::kMaxNesting;
+  const std::string punish = "\r\n - ptk - Punish teht damn tker!";
+  // The typed "var1" runs two levels below the typed line.
+  EXPECT_EQ(window.output, " - [Enter the Scripts path]\r\n - (Executing " + path + ")" + punish +
+                               Repeated("\r\n - var1 - (var command)", depth - 2) + " - (Error)" +
+                               "\r\n - clock - It is Now " + clock.NowText() + punish + punish +
+                               " - (End Of Script)");
+  window.output.clear();
+  Enter("clock");
+  EXPECT_EQ(window.output, "\r\n - clock - It is Now " + clock.NowText());
 }
 
 TEST_F(ScriptsTest, WaitingPathOrAddressTakesAnExtCommandNameAsTyped) {

@@ -506,11 +506,14 @@ TEST_F(SecondStagesTest, AVariableHoldingAPromptedWordPromptsAndTakesTheNextLine
 TEST_F(SecondStagesTest, AVariableThatRunsItselfEndsInAnErrorAtTheDepthLimit) {
   SetVar(1, "var1");
   Enter("var1");
-  // The refused run reports the error, and so does every variable run above it.
+  // The refused run reports the error; every variable run above it ends with
+  // its tail, so the input line is empty again.
   std::string expected;
   for (int i = 0; i < Interpreter::kMaxNesting; ++i) expected += "\r\n - var1 - (var command)";
-  for (int i = 0; i <= Interpreter::kMaxNesting; ++i) expected += " - (Error)";
+  expected += " - (Error)";
   EXPECT_EQ(window.output, expected);
+  EXPECT_EQ(window.input, "");
+  EXPECT_EQ(console->Interp().LastCommand, "");
   EXPECT_EQ(console->Interp().Depth(), 0);
   // The console carries on.
   window.output.clear();

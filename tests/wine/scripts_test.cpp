@@ -69,12 +69,13 @@ TEST_F(ScriptsOnWindowTest, LineHoldingANulRunsUpToItAndTheNextLinesRun) {
   EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << output;
 }
 
-// Each script above the refused run ends at once, so a script that names
-// itself twice ends after about the depth's number of runs, not 2^depth.
+// A script that names itself twice ends where it repeats: after the refused
+// run, each script of the chain runs none of its remaining lines and ends as
+// usual, so it takes about the depth's number of runs, not 2^depth.
 TEST_F(ScriptsOnWindowTest, ExtCommandNamingItselfTwiceEndsAndTheConsoleGoesOn) {
   Write(folder / "System" / "extcommands" / "loop", "loop\r\nloop\r\n");
   std::string ending = " - (Error)";
-  for (int i = 0; i < Interpreter::kMaxNesting; ++i) ending += " - (Unable to execute script)";
+  for (int i = 0; i < Interpreter::kMaxNesting; ++i) ending += " - (End Of Script)";
   const auto endsWith = [](const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
   };
@@ -88,12 +89,31 @@ TEST_F(ScriptsOnWindowTest, ExtCommandNamingItselfTwiceEndsAndTheConsoleGoesOn) 
     ++runs;
   }
   EXPECT_EQ(runs, static_cast<size_t>(Interpreter::kMaxNesting));
+  EXPECT_EQ(output.find(" - (Error)"), output.rfind(" - (Error)"));
   EXPECT_EQ(form->console().Interp().Depth(), 0);
 
   SetWindowTextA(form->Text1(), "ptk");
   PostMessageA(form->Text1(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
   ASSERT_TRUE(PumpUntil([&] { return endsWith(form->OutputText(), ending + "\r\n - ptk - Punish teht damn tker!"); }))
       << form->OutputText().substr(output.size() - 100);
+}
+
+// Only the repetition ends: the script around a runaway variable runs its next
+// line and ends as usual, and the input line is empty again.
+TEST_F(ScriptsOnWindowTest, ScriptGoesOnAfterARunawayVariable) {
+  Write(folder / "System" / "extcommands" / "main", "var1\r\nptk\r\n");
+  Enter("setvar1");
+  Enter("var1");
+  const std::string end = " - (Error)\r\n - ptk - Punish teht damn tker! - (End Of Script)";
+  SetWindowTextA(form->Text1(), "main");
+  PostMessageA(form->Text1(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::string output = form->OutputText();
+    return output.size() >= end.size() && output.compare(output.size() - end.size(), end.size(), end) == 0;
+  })) << form->OutputText().substr(0, 400);
+  const std::string output = form->OutputText();
+  EXPECT_EQ(output.find(" - (Error)"), output.rfind(" - (Error)"));
+  EXPECT_EQ(TextOf(form->Text1()), "");
 }
 
 // The console keeps the running script's text itself; the hidden box follows
