@@ -52,6 +52,17 @@ std::string ExtCommandSavePath(const std::string& programFolder, const std::stri
 
 namespace {
 
+// The digits that end a serial or parallel port's name: 0 to 9, and the
+// superscripts one, two and three (one byte in the Western code pages, two in
+// UTF-8). Elsewhere those bytes are letters, which are refused all the same.
+bool IsPortDigits(std::string_view digits) {
+  if (digits.size() == 1) {
+    const char d = digits[0];
+    return (d >= '0' && d <= '9') || d == '\xB9' || d == '\xB2' || d == '\xB3';
+  }
+  return digits == "\xC2\xB9" || digits == "\xC2\xB2" || digits == "\xC2\xB3";
+}
+
 // Windows opens a device, not a file, for these names, whatever their
 // letter case and extension, and with blanks before the extension.
 bool IsDeviceName(const std::string& name) {
@@ -61,8 +72,9 @@ bool IsDeviceName(const std::string& name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   if (base == "con" || base == "prn" || base == "aux" || base == "nul") return true;
-  return base.size() == 4 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0) &&
-         base[3] >= '1' && base[3] <= '9';
+  if (base == "conin$" || base == "conout$") return true;
+  return base.size() > 3 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0) &&
+         IsPortDigits(std::string_view(base).substr(3));
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ std::string ExtCommandSavePath(const std::string& programFolder, const std::stri
 
 // False for a name that would reach outside the ExtCommands folder: one that
 // holds a path separator or a drive, is made of dots and blanks only ("."
-// and ".." among them), or names a device (CON, PRN, AUX, NUL, COM1 to COM9,
-// LPT1 to LPT9, with any extension). An empty name passes: it names the
+// and ".." among them), or names a device (CON, PRN, AUX, NUL, CONIN$,
+// CONOUT$, COM0 to COM9 and LPT0 to LPT9, and COM and LPT with a superscript
+// one, two or three, with any extension). An empty name passes: it names the
 // folder itself, which no file operation accepts.
 bool IsExtCommandName(const std::string& name);
 

@@ -102,9 +102,15 @@ TEST(ScripterTextsTest, ExtCommandNamesThatNameADevice) {
       {"aux", false},       {"com1", false},      {"COM9", false},     {"lpt1", false},
       {"LpT9", false},      {"nul.txt", false},   {"CON.krs", false},  {"aux.tar.gz", false},
       {"com5.", false},     {"nul ", false},      {"prn .txt", false}, {"lpt3  .x", false},
-      {"com0", true},       {"lpt0", true},       {"com10", true},     {"lpt", true},
-      {"com", true},        {"null", true},       {"nul1", true},      {"conx.txt", true},
-      {"xcon", true},       {"a.nul", true},      {"my con", true},    {"nul_x", true},
+      {"com0", false},      {"LPT0.txt", false},  {"conin$", false},   {"CONOUT$", false},
+      {"ConIn$.krs", false}, {"conout$ .x", false},
+      // Superscript one, two and three, in the Western code pages and in UTF-8.
+      {"COM\xB9", false},   {"com\xB2.txt", false}, {"LPT\xB3", false}, {"lpt\xC2\xB9", false},
+      {"COM\xC2\xB3.a", false},
+      {"com10", true},      {"lpt", true},        {"com", true},       {"null", true},
+      {"nul1", true},       {"conx.txt", true},   {"xcon", true},      {"a.nul", true},
+      {"my con", true},     {"nul_x", true},      {"conin", true},     {"conout$x", true},
+      {"com\xB4", true},    {"lpt\xC2\xB4", true}, {"com\xB9\xB9", true}, {"clock$", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsExtCommandName(c.name), c.accepted) << '"' << c.name << '"';
 }

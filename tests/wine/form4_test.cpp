@@ -422,6 +422,12 @@ TEST_F(Form4Test, EachFailedFileOperationShowsItsOneMessage) {
       {Form4::kMenuSaveAsCommand, {Type("Aux.txt")}, "Unable To Save Command",
        SavedExtcommands() + "Aux.txt"},
       {Form4::kMenuOpenCommand, {Type("NUL")}, "Unable to open command", Extcommands() + "NUL"},
+      {Form4::kMenuSaveAsCommand, {Type("conout$.txt")}, "Unable To Save Command",
+       SavedExtcommands() + "conout$.txt"},
+      {Form4::kMenuSaveAsCommand, {Type("LPT0")}, "Unable To Save Command", SavedExtcommands() + "LPT0"},
+      // COM with a superscript one: a serial port on Windows, a file under Wine.
+      {Form4::kMenuSaveAsCommand, {Type("COM\xB9")}, "Unable To Save Command",
+       SavedExtcommands() + "COM\xB9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -443,6 +449,12 @@ TEST_F(Form4Test, EachFailedFileOperationShowsItsOneMessage) {
   EXPECT_FALSE(fs::exists(folder / "System" / "evil"));
   EXPECT_FALSE(fs::exists(folder / "evil"));
   EXPECT_EQ(ReadBytes(folder / "System" / "secret.txt"), "secret\r\n");
+  // Nothing was written into the folder under a device's name (asking for a
+  // device name's attributes would ask the device).
+  for (const auto& entry : fs::directory_iterator(Ext())) {
+    const std::string name = entry.path().filename().string();
+    for (const char* device : {"COM\xB9", "LPT0", "conout$.txt"}) EXPECT_NE(lstrcmpiA(name.c_str(), device), 0) << name;
+  }
 
   // Afterwards every file operation works again.
   Menu(editor, Form4::kMenuOpenCommand, {Type("alpha")});
