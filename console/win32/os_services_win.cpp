@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "platform/runtime_error.h"
+#include "platform/win32/file_names.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/runtime_win.h"
 
@@ -67,10 +70,17 @@ bool IsRootOrDevice(std::string path) {
       if (part == "." || part == "..") return true;
     }
     if (parts.empty()) return true;
+    // The rest is judged as the path it names, however many separators
+    // stand between its parts.
+    const auto joined = [&parts](std::size_t from) {
+      std::string text;
+      for (std::size_t i = from; i < parts.size(); ++i) text += (i > from ? "\\" : "") + parts[i];
+      return text;
+    };
     if (IsDriveName(parts[0])) {
-      path = path.substr(4);
+      path = joined(0);
     } else if (StartsWithNoCase(parts[0], "UNC") && parts[0].size() == 3) {
-      path = "\\\\" + path.substr(8);
+      path = "\\\\" + joined(1);
     } else {
       // A volume or another device: its root is its name alone. Below
       // GLOBALROOT lie the system's objects, where a device's end is unknown.
@@ -85,7 +95,7 @@ bool IsRootOrDevice(std::string path) {
   return false;
 }
 
-// Attributes SetFileAttributesA takes, without read-only.
+// Attributes SetFileAttributesW takes, without read-only.
 DWORD WritableAttributes(DWORD attributes) {
   constexpr DWORD kSettable = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
                               FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
@@ -94,9 +104,9 @@ DWORD WritableAttributes(DWORD attributes) {
   return kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept;
 }
 
-void ClearReadOnly(const std::string& path, DWORD attributes) {
+void ClearReadOnly(const std::wstring& path, DWORD attributes) {
   if (attributes & FILE_ATTRIBUTE_READONLY) {
-    SetFileAttributesA(path.c_str(), WritableAttributes(attributes));
+    SetFileAttributesW(path.c_str(), WritableAttributes(attributes));
   }
 }
 
@@ -104,8 +114,8 @@ void ClearReadOnly(const std::string& path, DWORD attributes) {
 // itself and deleted through that handle only when the handle shows a
 // reparse point: where the system opens what the link points to instead, as
 // Wine does, the link stays and what it points to is left as it is.
-bool RemoveLink(const std::string& path) {
-  HANDLE link = CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+bool RemoveLink(const std::wstring& path) {
+  HANDLE link = CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -124,32 +134,38 @@ bool RemoveLink(const std::string& path) {
                                          sizeof disposition) != 0;
   }
   CloseHandle(link);
-  return removed && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+  return removed && GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 // Deletes what a folder holds and then the folder. It goes on past anything
 // that cannot be deleted, so only that and the folders around it remain.
-// A linked folder, whatever its kind of link, goes as a link: what it points
-// to is never entered.
-bool DeleteTree(const std::string& folder) {
+// The folder is given whole (see WholePath) and each entry is named exactly
+// as listed, so the walk stays inside the folder it was given and takes what
+// the program's code page cannot write too. A linked folder, whatever its
+// kind of link, goes as a link: what it points to is never entered.
+bool DeleteTree(const std::wstring& folder) {
   struct Entry {
-    std::string name;
+    std::wstring name;
     DWORD attributes;
   };
   std::vector<Entry> entries;
-  ForEachFolderEntry(folder + "\\*", [&entries](const WIN32_FIND_DATAA& entry) {
-    entries.push_back({entry.cFileName, entry.dwFileAttributes});
+  bool complete = true;
+  ForEachFolderEntryW(folder + L"\\*", [&](const WIN32_FIND_DATAW& entry) {
+    if (StaysInFolder(entry.cFileName)) {
+      entries.push_back({entry.cFileName, entry.dwFileAttributes});
+    } else {
+      complete = false;  // never followed
+    }
     return true;
   });
 
-  bool complete = true;
   for (const Entry& entry : entries) {
-    const std::string path = folder + "\\" + entry.name;
+    const std::wstring path = folder + L"\\" + entry.name;
     bool deleted;
     if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       // A file link goes as itself here too: deleting a file never follows.
       ClearReadOnly(path, entry.attributes);
-      deleted = DeleteFileA(path.c_str()) != 0;
+      deleted = DeleteFileW(path.c_str()) != 0;
     } else if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
       deleted = RemoveLink(path);
     } else {
@@ -158,10 +174,68 @@ bool DeleteTree(const std::string& folder) {
     complete = complete && deleted;
   }
 
-  const DWORD attributes = GetFileAttributesA(folder.c_str());
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) ClearReadOnly(folder, attributes);
-  return RemoveDirectoryA(folder.c_str()) != 0 && complete;
+  return RemoveDirectoryW(folder.c_str()) != 0 && complete;
 }
+
+// A file's or folder's identity: its volume and its number there.
+using FileIdentity = std::tuple<DWORD, DWORD, DWORD>;
+
+std::optional<FileIdentity> IdentityOf(const std::wstring& path, DWORD flags) {
+  HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  CloseHandle(file);
+  if (!known) return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                      information.nFileIndexLow};
+}
+
+// The running program's file, in full.
+std::wstring ProgramFile() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+bool HoldsRunningProgram(const std::string& folder) {
+  // The folder itself, not what a link there points to; a folder that
+  // cannot be told apart is taken to hold it.
+  const std::optional<FileIdentity> asked =
+      IdentityOf(WholePath(WidePath(folder)), FILE_FLAG_OPEN_REPARSE_POINT);
+  if (!asked) return true;
+  // Windows keeps the running program's file, so that folder and every one
+  // above it could never be deleted whole: what went would be the program's
+  // own files around it. Each is compared by identity, however it is named.
+  std::wstring above = ProgramFile();
+  for (;;) {
+    const std::size_t cut = above.find_last_of(L"\\/");
+    if (cut == std::wstring::npos || cut < 2) return false;
+    above.resize(cut);
+    std::wstring probe = above;
+    if (probe.size() == 2 && probe[1] == L':') probe += L'\\';
+    if (IdentityOf(probe, 0) == asked) return true;
+  }
+}
+
+}  // namespace detail
+
+namespace {
 
 // The default printer's device context, released when done.
 class DefaultPrinter {
@@ -261,12 +335,14 @@ bool WindowsServices::KillFolder(const std::string& FullPath) {
     if (!win::FolderExists(path)) return false;
     const std::optional<std::string> tree = detail::FolderTreeToDelete(path);
     if (!tree) return false;
+    if (detail::HoldsRunningProgram(*tree)) return false;
+    const std::wstring whole = WholePath(WidePath(*tree));
     // A folder that is itself a link goes as a link too.
-    const DWORD attributes = GetFileAttributesA(tree->c_str());
+    const DWORD attributes = GetFileAttributesW(whole.c_str());
     const bool complete = attributes != INVALID_FILE_ATTRIBUTES &&
                                   (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
-                              ? RemoveLink(*tree)
-                              : DeleteTree(*tree);
+                              ? RemoveLink(whole)
+                              : DeleteTree(whole);
     return complete && !win::FolderExists(path);
   } catch (const std::exception&) {
     return false;

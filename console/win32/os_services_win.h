@@ -68,6 +68,11 @@ namespace detail {
 // never deleted.
 std::optional<std::string> FolderTreeToDelete(const std::string& path);
 
+// Whether a folder (in full) is the one that holds the running program, or a
+// folder above it, however either is named: KillFolder never deletes those.
+// True as well when the folder cannot be told apart.
+bool HoldsRunningProgram(const std::string& folder);
+
 }  // namespace detail
 
 }  // namespace corvane::win

@@ -1,22 +1,46 @@
 #include "platform/win32/handles.h"
 
 #include <cstring>
+#include <cwchar>
+#include <optional>
+
+#include "platform/win32/file_names.h"
 
 namespace corvane::win {
 
-bool ForEachFolderEntry(const std::string& pattern,
-                        const std::function<bool(const WIN32_FIND_DATAA& entry)>& visit) {
-  WIN32_FIND_DATAA entry;
+bool ForEachFolderEntryW(const std::wstring& pattern,
+                         const std::function<bool(const WIN32_FIND_DATAW& entry)>& visit) {
+  WIN32_FIND_DATAW entry;
   // Basic information skips the short names, and the large fetch reads the
   // folder in big pieces: the console lists a folder for every line it runs.
-  const FindHandle search(FindFirstFileExA(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+  const FindHandle search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
                                            nullptr, FIND_FIRST_EX_LARGE_FETCH));
   if (!search) return false;
   do {
-    if (std::strcmp(entry.cFileName, ".") == 0 || std::strcmp(entry.cFileName, "..") == 0) continue;
+    if (std::wcscmp(entry.cFileName, L".") == 0 || std::wcscmp(entry.cFileName, L"..") == 0) continue;
     if (!visit(entry)) break;
-  } while (FindNextFileA(search.Get(), &entry));
+  } while (FindNextFileW(search.Get(), &entry));
   return true;
+}
+
+bool ForEachFolderEntry(const std::string& pattern,
+                        const std::function<bool(const WIN32_FIND_DATAA& entry)>& visit) {
+  return ForEachFolderEntryW(WidePath(pattern), [&visit](const WIN32_FIND_DATAW& wide) {
+    // A name the program could not name again is not one it can use.
+    const std::optional<std::string> name = ExactNarrowName(wide.cFileName);
+    if (!name || name->size() >= MAX_PATH) return true;
+    WIN32_FIND_DATAA entry{};
+    entry.dwFileAttributes = wide.dwFileAttributes;
+    entry.ftCreationTime = wide.ftCreationTime;
+    entry.ftLastAccessTime = wide.ftLastAccessTime;
+    entry.ftLastWriteTime = wide.ftLastWriteTime;
+    entry.nFileSizeHigh = wide.nFileSizeHigh;
+    entry.nFileSizeLow = wide.nFileSizeLow;
+    entry.dwReserved0 = wide.dwReserved0;
+    entry.dwReserved1 = wide.dwReserved1;
+    std::memcpy(entry.cFileName, name->c_str(), name->size() + 1);
+    return visit(entry);
+  });
 }
 
 namespace {

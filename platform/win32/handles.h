@@ -205,9 +205,17 @@ class FindHandle {
 };
 
 // Calls the visitor for each entry a pattern finds ("C:\folder\*" or a single
-// path), in the file system's order, "." and ".." left out; the visitor
-// returns false to stop. False when nothing matched, with GetLastError set.
-// The basic information suffices (no short names), which is cheaper.
+// path), in the file system's order, "." and ".." left out, with its name as
+// the file system holds it; the visitor returns false to stop. False when
+// nothing matched, with GetLastError set. The basic information suffices (no
+// short names), which is cheaper.
+bool ForEachFolderEntryW(const std::wstring& pattern,
+                         const std::function<bool(const WIN32_FIND_DATAW& entry)>& visit);
+
+// The same for a pattern in the program's text, with each name as its text.
+// An entry whose name the program could not name it by again (see
+// ExactNarrowName) is left out: opened or deleted by a look-alike name, it
+// would be another entry, perhaps in another folder.
 bool ForEachFolderEntry(const std::string& pattern,
                         const std::function<bool(const WIN32_FIND_DATAA& entry)>& visit);
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/runtime_error.h"
+#include "platform/win32/file_names.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/runtime_win_detail.h"
 #include "platform/win32/window.h"
@@ -61,18 +62,29 @@ std::vector<std::string> ListNormalFiles(const std::string& folder) {
 
 void DeleteFilesByPattern(const std::string& pattern) {
   if (pattern.empty()) ThrowFileNotFound();
-  const std::size_t cut = pattern.find_last_of("\\/:");
-  const std::string folder = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
+  const std::wstring wide = WidePath(pattern);
+  const std::size_t cut = wide.find_last_of(L"\\/:");
+  // The folder is resolved once: it is listed, and its files deleted, by
+  // that one full name. Each file is then named exactly as listed, whole, so
+  // that no name can lead out of the folder or to another file in it.
+  const std::wstring folder = FullFolder(cut == std::wstring::npos ? std::wstring() : wide.substr(0, cut + 1));
+  if (folder.empty()) ThrowFileNotFound();
+  const std::wstring files = cut == std::wstring::npos ? wide : wide.substr(cut + 1);
 
-  const std::vector<std::string> names = FindNormalFiles(pattern);
+  std::vector<std::wstring> names;
+  ForEachFolderEntryW(folder + files, [&names](const WIN32_FIND_DATAW& entry) {
+    if ((entry.dwFileAttributes & kNotNormal) == 0 && StaysInFolder(entry.cFileName)) {
+      names.emplace_back(entry.cFileName);
+    }
+    return true;
+  });
   if (names.empty()) ThrowFileNotFound();
 
   // One file that cannot go (read-only, in use) does not keep the others.
+  const std::wstring whole = WholePath(folder);
   bool refused = false;
-  for (const std::string& name : names) {
-    if (!DeleteFileA((folder + name).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-      refused = true;
-    }
+  for (const std::wstring& name : names) {
+    if (!DeleteFileW((whole + name).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) refused = true;
   }
   if (refused) ThrowPathFileAccess();
 }

@@ -223,6 +223,78 @@ TEST_F(ConsoleEndToEnd, ClosingTheWindowSavesOneLogAndEndsTheProgram) {
   EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
 }
 
+// Windows keeps the running program's file, so its folder, and every folder
+// above it, could only be deleted in part: the program's settings, skins,
+// ExtCommands, logs, tips and Quorvet would go and the program stay. The
+// program runs from a folder of the test's own, one level down in another,
+// so that a deletion that went wrong would take only the test's files.
+TEST(ConsoleOwnFolderEndToEnd, DelfolderNeverTakesTheProgramsFolderOrOneAboveIt) {
+  const TempFolder temp("e2e-own");
+  const std::string above = temp.Path().string();
+  const std::string app = above + "\\Corvane Program Folder";
+  ASSERT_TRUE(CopyTree(CORVANE_DIST_DIR, app));
+  corvane::test_files::WriteBytes(temp.Path() / "beside.txt", "b");
+  ASSERT_TRUE(CreateDirectoryA((app + "\\scratch").c_str(), nullptr));
+  corvane::test_files::WriteBytes(std::filesystem::path(app) / "scratch" / "work.txt", "w");
+
+  std::string commandLine = "\"" + app + "\\Corvane.exe\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, app.c_str(),
+                             &startup, &process));
+  CloseHandle(process.hThread);
+  FindData data{process.dwProcessId, nullptr};
+  WaitFor(
+      [&] {
+        EnumWindows(FindConsole, reinterpret_cast<LPARAM>(&data));
+        return data.found != nullptr;
+      },
+      30000);
+  HWND text1 = GetDlgItem(data.found, IDC_TEXT1);
+  HWND text2 = GetDlgItem(data.found, IDC_TEXT2);
+  HWND enter = GetDlgItem(data.found, IDC_COMMAND1);
+  const auto run = [&](const std::string& line) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(text1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()), SMTO_ABORTIFHUNG, 5000,
+                        &ignored);
+    SendMessageTimeoutA(enter, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 30000, &ignored);
+    return TextOf(text2);
+  };
+  const auto endsWith = [](const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  };
+
+  if (data.found != nullptr) {
+    std::string upper = app;
+    CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+    char shortName[MAX_PATH] = {};
+    GetShortPathNameA(app.c_str(), shortName, MAX_PATH);
+    const std::string forms[] = {
+        ".", ".\\", app, app + "\\", upper, shortName, "..\\Corvane Program Folder", app + "\\System\\..",
+        "\\\\?\\" + app, above, above + "\\",
+    };
+    for (const std::string& form : forms) {
+      SCOPED_TRACE(form);
+      run("delfolder");
+      EXPECT_TRUE(endsWith(run(form), " - (Path " + form + " not found)")) << TextOf(text2).substr(0, 300);
+      for (const char* file : {"\\Corvane.exe", "\\tips.txt", "\\System\\config.cfg", "\\System\\theme.txt",
+                               "\\System\\quorvet.exe", "\\scratch\\work.txt"}) {
+        EXPECT_NE(GetFileAttributesA((app + file).c_str()), INVALID_FILE_ATTRIBUTES) << file;
+      }
+      EXPECT_NE(GetFileAttributesA((above + "\\beside.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+    // A folder inside the program's folder is deleted as any other.
+    run("delfolder");
+    EXPECT_TRUE(endsWith(run(app + "\\scratch"), " - (" + app + "\\scratch deleted.)")) << TextOf(text2);
+    EXPECT_EQ(GetFileAttributesA((app + "\\scratch").c_str()), INVALID_FILE_ATTRIBUTES);
+    PostMessageA(data.found, WM_CLOSE, 0, 0);
+  }
+  if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hProcess);
+  ASSERT_NE(data.found, nullptr) << "the console window did not appear";
+}
+
 // The word typed into the input line and entered; each window it opens is
 // what the screen shows at that window's centre once the word's tail has
 // given the input line the focus again.

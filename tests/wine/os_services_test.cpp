@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/runtime_error.h"
+#include "platform/win32/file_names.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/waits.h"
 
@@ -149,6 +150,93 @@ TEST(KillFolder, FileInUseMakesItFalseAndTheRestStaysDeleted) {
   CloseHandle(file);
   EXPECT_TRUE(os.KillFolder(box / "tree"));
   EXPECT_FALSE(Exists(box / "tree"));
+}
+
+// Entries named in the file system's own characters, as another program
+// makes them: names the program's code page cannot write, whose best-fit
+// look-alikes hold ".." and separators (full-width "．．＼"), and names that
+// end in a dot or a blank, which a path drops.
+class WideEntries {
+ public:
+  explicit WideEntries(const Sandbox& box) : root_(WholePath(WidePath(box.Path()))) {}
+
+  // A folder when the name ends in a separator, else a file holding "x".
+  void Make(const std::wstring& relative) const {
+    const std::wstring path = root_ + L"\\" + relative;
+    if (!relative.empty() && relative.back() == L'\\') {
+      ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << Narrow(relative);
+      return;
+    }
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << Narrow(relative);
+    DWORD written = 0;
+    WriteFile(file, "x", 1, &written, nullptr);
+    CloseHandle(file);
+  }
+  bool Exists(const std::wstring& relative) const {
+    return GetFileAttributesW((root_ + L"\\" + relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+  static std::string Narrow(const std::wstring& text) {
+    std::string narrow;
+    for (wchar_t c : text) narrow += c < 128 ? static_cast<char>(c) : '?';
+    return narrow;
+  }
+
+ private:
+  std::wstring root_;
+};
+
+// "．．＼" in full-width characters: the narrow listing gives "..\".
+#define CORVANE_WAY_UP L"\xFF0E\xFF0E\xFF3C"
+
+// Each deletion lists a folder and deletes what it found there. The names
+// are taken as the file system holds them, so nothing outside the folder is
+// touched, and what is inside goes, whatever its name.
+TEST(Deletions, NamesThatLookLikeAWayOutStayInTheirFolder) {
+  enum class Deletion { KillFolder, Pattern };
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> made;     // folders end in a separator
+    Deletion deletion;
+    const char* target;                 // the folder, or the pattern
+    std::vector<std::wstring> gone;     // inside the folder
+    std::vector<std::wstring> kept;     // outside it
+  };
+  const Case cases[] = {
+      {"a tree holding a folder whose look-alike leads beside the tree",
+       {L"precious\\", L"precious\\file.txt", L"tree\\", L"tree\\" CORVANE_WAY_UP L"precious\\",
+        L"tree\\" CORVANE_WAY_UP L"precious\\inner.txt"},
+       Deletion::KillFolder, "tree", {L"tree"}, {L"precious\\file.txt"}},
+      {"a temporary folder holding a folder whose look-alike leads two levels up",
+       {L"victimdir\\", L"victimdir\\file.txt", L"windows\\", L"windows\\Temp\\",
+        L"windows\\Temp\\" CORVANE_WAY_UP CORVANE_WAY_UP L"victimdir\\"},
+       Deletion::KillFolder, "windows\\Temp", {L"windows\\Temp"}, {L"victimdir\\file.txt", L"windows"}},
+      {"a pattern in a folder holding a file whose look-alike leads beside it",
+       {L"victim.txt", L"dir\\", L"dir\\" CORVANE_WAY_UP L"victim.txt", L"dir\\plain.txt", L"dir\\keep.log"},
+       Deletion::Pattern, "dir\\*.txt", {L"dir\\" CORVANE_WAY_UP L"victim.txt", L"dir\\plain.txt"},
+       {L"victim.txt", L"dir\\keep.log"}},
+      {"a tree holding names that end in a dot or a blank beside the names without",
+       {L"tree\\", L"tree\\file", L"tree\\file. ", L"tree\\folder\\", L"tree\\folder.\\", L"tree\\folder.\\x"},
+       Deletion::KillFolder, "tree", {L"tree"}, {}},
+      {"a pattern matching a name that ends in a blank beside the name without",
+       {L"dir\\", L"dir\\a.txt ", L"dir\\a.txt"}, Deletion::Pattern, "dir\\a.txt?*", {L"dir\\a.txt "},
+       {L"dir\\a.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    const WideEntries entries(box);
+    for (const std::wstring& made : c.made) entries.Make(made);
+
+    WindowsServices os;
+    if (c.deletion == Deletion::KillFolder) {
+      EXPECT_TRUE(os.KillFolder(box / c.target));
+    } else {
+      EXPECT_NO_THROW(os.DeleteFilesByPattern(box / c.target));
+    }
+    for (const std::wstring& gone : c.gone) EXPECT_FALSE(entries.Exists(gone)) << WideEntries::Narrow(gone);
+    for (const std::wstring& kept : c.kept) EXPECT_TRUE(entries.Exists(kept)) << WideEntries::Narrow(kept);
+  }
 }
 
 // A folder link, made as the system allows: a junction on Windows. Wine
@@ -355,6 +443,17 @@ TEST(KillFolder, NeverTakesARootOrABareDrive) {
       {"\\??\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\", std::nullopt},
       {"\\??\\GLOBALROOT\\Device\\HarddiskVolume1\\Windows", std::nullopt},
       {"\\??\\UNC\\server\\share\\", std::nullopt},
+      // Every spelling of one root is a root: no part missing after the
+      // prefix, and any number of separators between the parts.
+      {"\\\\?\\UNC", std::nullopt},
+      {"\\??\\UNC", std::nullopt},
+      {"\\??\\UNC\\", std::nullopt},
+      {"\\??\\\\C:", std::nullopt},
+      {"\\??\\\\C:\\\\", std::nullopt},
+      {"\\\\?\\\\C:", std::nullopt},
+      {"\\\\?\\\\C:\\\\", std::nullopt},
+      {"\\??\\UNC\\\\server\\\\share", std::nullopt},
+      {"\\\\?\\UNC\\\\server", std::nullopt},
       // Folders below those roots.
       {"\\\\?\\C:\\folder\\", "\\\\?\\C:\\folder"},
       {"\\\\?\\UNC\\server\\share\\folder", "\\\\?\\UNC\\server\\share\\folder"},
@@ -369,6 +468,60 @@ TEST(KillFolder, NeverTakesARootOrABareDrive) {
   for (const Case& c : cases) {
     EXPECT_EQ(detail::FolderTreeToDelete(c.path), c.tree) << c.path;
   }
+}
+
+// The folder holding the running program, and every folder above it, are
+// refused however they are written; the folders beside and below are not.
+// Only asked here: a deletion of the test's own folder would take the tests.
+TEST(KillFolder, KnowsTheRunningProgramsFolderAndTheFoldersAboveIt) {
+  char file[MAX_PATH] = {};
+  ASSERT_GT(GetModuleFileNameA(nullptr, file, MAX_PATH), 0u);
+  std::string program = file;
+  program.resize(program.find_last_of('\\'));
+  const std::string parent = program.substr(0, program.find_last_of('\\'));
+  const std::string name = program.substr(program.find_last_of('\\') + 1);
+  std::string upper = program;
+  CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+  char shortName[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameA(program.c_str(), shortName, MAX_PATH), 0u);
+
+  // A folder of its own beside the program's, and one inside it.
+  Sandbox box;
+  box.Folder("inside");
+  const std::string below = program + "\\corvane-holds-program-" + std::to_string(GetCurrentProcessId());
+  ASSERT_TRUE(CreateDirectoryA(below.c_str(), nullptr));
+  char current[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, current);
+  ASSERT_TRUE(SetCurrentDirectoryA(program.c_str()));
+
+  const struct {
+    std::string path;
+    bool holds;
+  } cases[] = {
+      {program, true},
+      {program + "\\", true},
+      {upper, true},
+      {shortName, true},
+      {".", true},
+      {".\\", true},
+      {"..\\" + name, true},
+      {"..", true},
+      {program + "\\..\\" + name, true},
+      {parent, true},
+      {"\\\\?\\" + program, true},
+      {below + "\\..", true},
+      {below, false},
+      {box.Path(), false},
+      {box / "inside", false},
+      {TempRoot(), false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> tree = detail::FolderTreeToDelete(c.path);
+    ASSERT_TRUE(tree.has_value()) << c.path;
+    EXPECT_EQ(detail::HoldsRunningProgram(*tree), c.holds) << c.path << " -> " << *tree;
+  }
+  SetCurrentDirectoryA(current);
+  RemoveDirectoryA(below.c_str());
 }
 
 // ---------------------------------------------------------------- AddToStartup

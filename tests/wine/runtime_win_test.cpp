@@ -156,6 +156,23 @@ TEST(ListNormalFiles, ListsAManyFileFolderWhole) {
   EXPECT_EQ(Sorted(ListNormalFiles(folder.Path())), Sorted(expected));
 }
 
+// A name is listed only when the program can name that very file by it
+// again: the narrow listing would give a best-fit look-alike for the others
+// (full-width "．．＼secret" as "..\secret", which names a file outside the
+// folder), and a path drops a final dot or blank.
+TEST(ListNormalFiles, ListsOnlyNamesThatNameTheFileAgain) {
+  TestFolder folder;
+  folder.AddFile("plain");
+  folder.AddFile("with blank.txt");
+  const std::wstring whole = L"\\\\?\\" + std::wstring(folder.Path().begin(), folder.Path().end()) + L"\\";
+  for (const wchar_t* name : {L"\xFF0E\xFF0E\xFF3C" L"secret", L"\x03A9mega", L"dot.", L"blank "}) {
+    HANDLE file = CreateFileW((whole + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+  }
+  EXPECT_EQ(Sorted(ListNormalFiles(folder.Path())), (std::vector<std::string>{"plain", "with blank.txt"}));
+}
+
 TEST(DeleteFilesByPattern, DeletesOnlyTheMatchingNormalFiles) {
   TestFolder folder;
   for (const char* name : {"a.tmp", "B.TMP", "keep.txt", "tmp", "c.tmp.txt"}) folder.AddFile(name);

@@ -52,6 +52,16 @@ TEST_F(ScriptsOnWindowTest, ExtCommandRunsByTypingItsName) {
   EXPECT_EQ(form->console().ExtCommandNames[0], "greet");
 }
 
+// A file whose name the code page cannot write is no ExtCommand: its narrow
+// look-alike would be a path to another file ("．．＼pwn" reads as "..\pwn").
+TEST_F(ScriptsOnWindowTest, FileNamedBeyondTheCodePageIsNoExtCommand) {
+  Write(folder / "System" / "pwn", "ptk\r\n");
+  Write(folder / "System" / "extcommands" / L"\xFF0E\xFF0E\xFF3Cpwn", "ptk\r\n");
+  ASSERT_TRUE(fs::exists(folder / "System" / "extcommands" / L"\xFF0E\xFF0E\xFF3Cpwn"));
+  Enter("..\\pwn");
+  EXPECT_EQ(form->OutputText(), "\r\n - ..\\pwn(Unknown Command)");
+}
+
 // The input line ends at a NUL; a script line is cut there too and the lines
 // after it run as they stand.
 TEST_F(ScriptsOnWindowTest, LineHoldingANulRunsUpToItAndTheNextLinesRun) {

@@ -97,6 +97,47 @@ TEST_F(SecondStagesOnWindowTest, DelfolderDeletesAWholeTree) {
   EXPECT_FALSE(form->Interp().Pending[PendingDelFolder]);
 }
 
+// Folders and files another program placed, named in characters the code
+// page cannot write, whose narrow look-alikes lead out of the folder the word
+// deletes in ("．．＼" reads as "..\"): what lies outside stays.
+TEST_F(SecondStagesOnWindowTest, DeletingWordsStayInTheirFolder) {
+  // "deltemp" deletes the system's temporary folder itself: only in Wine's
+  // own Windows folder, and made anew afterwards.
+  if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") == nullptr) {
+    GTEST_SKIP() << "deletes the system's temporary folder";
+  }
+  const fs::path temp = "c:\\WINDOWS\\Temp";
+  const fs::path victims = "c:\\corvane-victimdir";
+  const std::wstring wayUp = L"\xFF0E\xFF0E\xFF3C";
+  const fs::path hidden = temp / (wayUp + wayUp + L"corvane-victimdir");
+  const fs::path inside = folder / "dir" / (wayUp + L"victim.txt");
+  const struct {
+    const char* name;
+    std::vector<fs::path> folders;
+    std::vector<fs::path> files;
+    std::initializer_list<std::string> lines;
+    std::vector<fs::path> gone;
+    std::vector<fs::path> kept;
+  } cases[] = {
+      {"deltemp", {temp, hidden, victims}, {hidden / "inner.txt", victims / "keep.txt"}, {"deltemp"},
+       {hidden}, {victims / "keep.txt"}},
+      {"delpath", {folder / "dir"}, {inside, folder / "victim.txt"},
+       {"delpath", (folder / "dir" / "*.txt").string()}, {inside}, {folder / "victim.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& made : c.folders) fs::create_directories(made);
+    for (const fs::path& made : c.files) WriteFile(made, "x");
+    for (const fs::path& made : c.files) ASSERT_TRUE(fs::exists(made));
+    Run(c.lines);
+    for (const fs::path& gone : c.gone) EXPECT_FALSE(fs::exists(gone));
+    for (const fs::path& kept : c.kept) EXPECT_TRUE(fs::exists(kept)) << kept.string();
+  }
+  fs::create_directories(temp);
+  std::error_code ignored;
+  fs::remove_all(victims, ignored);
+}
+
 TEST_F(SecondStagesOnWindowTest, MsgboxShowsTheTextAndWaitsForIt) {
   MessageBoxAnswerer answerer;
   Enter("setvar2");
