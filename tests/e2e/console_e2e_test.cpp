@@ -82,6 +82,27 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
+// Starts the program of a program folder, with that folder as its current
+// one, and waits for its console window; none when it did not start or show.
+HWND StartConsole(const std::string& folder, PROCESS_INFORMATION& process) {
+  std::string commandLine = "\"" + folder + "\\Corvane.exe\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                      &startup, &process)) {
+    return nullptr;
+  }
+  CloseHandle(process.hThread);
+  FindData data{process.dwProcessId, nullptr};
+  WaitFor(
+      [&] {
+        EnumWindows(FindConsole, reinterpret_cast<LPARAM>(&data));
+        return data.found != nullptr;
+      },
+      30000);
+  return data.found;
+}
+
 class ConsoleEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -93,23 +114,7 @@ class ConsoleEndToEnd : public ::testing::Test {
     std::error_code ignored;
     std::filesystem::remove_all(logs, ignored);
     std::filesystem::create_directories(logs, ignored);
-    const std::string dist = folder_;
-    std::string commandLine = "\"" + dist + "\\Corvane.exe\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        dist.c_str(), &startup, &process_)) {
-      return;
-    }
-    CloseHandle(process_.hThread);
-    FindData data{process_.dwProcessId, nullptr};
-    WaitFor(
-        [&] {
-          EnumWindows(FindConsole, reinterpret_cast<LPARAM>(&data));
-          return data.found != nullptr;
-        },
-        30000);
-    form_ = data.found;
+    form_ = StartConsole(folder_, process_);
   }
 
   static void TearDownTestSuite() {
@@ -237,23 +242,12 @@ TEST(ConsoleOwnFolderEndToEnd, DelfolderNeverTakesTheProgramsFolderOrOneAboveIt)
   ASSERT_TRUE(CreateDirectoryA((app + "\\scratch").c_str(), nullptr));
   corvane::test_files::WriteBytes(std::filesystem::path(app) / "scratch" / "work.txt", "w");
 
-  std::string commandLine = "\"" + app + "\\Corvane.exe\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, app.c_str(),
-                             &startup, &process));
-  CloseHandle(process.hThread);
-  FindData data{process.dwProcessId, nullptr};
-  WaitFor(
-      [&] {
-        EnumWindows(FindConsole, reinterpret_cast<LPARAM>(&data));
-        return data.found != nullptr;
-      },
-      30000);
-  HWND text1 = GetDlgItem(data.found, IDC_TEXT1);
-  HWND text2 = GetDlgItem(data.found, IDC_TEXT2);
-  HWND enter = GetDlgItem(data.found, IDC_COMMAND1);
+  const HWND form = StartConsole(app, process);
+  ASSERT_NE(process.hProcess, nullptr) << "Corvane.exe did not start";
+  HWND text1 = GetDlgItem(form, IDC_TEXT1);
+  HWND text2 = GetDlgItem(form, IDC_TEXT2);
+  HWND enter = GetDlgItem(form, IDC_COMMAND1);
   const auto run = [&](const std::string& line) {
     DWORD_PTR ignored = 0;
     SendMessageTimeoutA(text1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()), SMTO_ABORTIFHUNG, 5000,
@@ -265,7 +259,7 @@ TEST(ConsoleOwnFolderEndToEnd, DelfolderNeverTakesTheProgramsFolderOrOneAboveIt)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
   };
 
-  if (data.found != nullptr) {
+  if (form != nullptr) {
     std::string upper = app;
     CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
     char shortName[MAX_PATH] = {};
@@ -288,11 +282,11 @@ TEST(ConsoleOwnFolderEndToEnd, DelfolderNeverTakesTheProgramsFolderOrOneAboveIt)
     run("delfolder");
     EXPECT_TRUE(endsWith(run(app + "\\scratch"), " - (" + app + "\\scratch deleted.)")) << TextOf(text2);
     EXPECT_EQ(GetFileAttributesA((app + "\\scratch").c_str()), INVALID_FILE_ATTRIBUTES);
-    PostMessageA(data.found, WM_CLOSE, 0, 0);
+    PostMessageA(form, WM_CLOSE, 0, 0);
   }
   if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hProcess);
-  ASSERT_NE(data.found, nullptr) << "the console window did not appear";
+  ASSERT_NE(form, nullptr) << "the console window did not appear";
 }
 
 // The word typed into the input line and entered; each window it opens is
