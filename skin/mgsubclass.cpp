@@ -16,8 +16,11 @@
 #include "platform/runtime_error.h"
 #include "platform/win32/error_barrier.h"
 #include "skin/handle_text.h"
+#include "skin/mgsubclass_testing.h"
 
 namespace corvane::skin {
+
+void (*testing_hooks::g_beforeCopyingProperty)() = nullptr;
 
 namespace {
 
@@ -175,20 +178,31 @@ void CopyProperty(WindowBook& book, std::string_view window, std::string_view na
 struct Copying {
   WindowBook* book;
   std::string window;
+  bool failed = false;
 };
 
-BOOL CALLBACK CopyPropertyCallback(HWND, LPSTR name, HANDLE value, ULONG_PTR target) {
-  // A property named by an atom alone has no text: not one of the engine's.
-  if (IS_INTRESOURCE(name)) return TRUE;
+// Windows calls this: an error (out of memory) stops here, like any other
+// callback's, and ends the enumeration; the half-made copy is not kept.
+BOOL CALLBACK CopyPropertyCallback(HWND, LPSTR name, HANDLE value, ULONG_PTR target) noexcept {
   auto* copying = reinterpret_cast<Copying*>(target);
-  CopyProperty(*copying->book, copying->window, name, value);
-  return TRUE;
+  try {
+    // A property named by an atom alone has no text: not one of the engine's.
+    if (IS_INTRESOURCE(name)) return TRUE;
+    if (testing_hooks::g_beforeCopyingProperty != nullptr) testing_hooks::g_beforeCopyingProperty();
+    CopyProperty(*copying->book, copying->window, name, value);
+    return TRUE;
+  } catch (...) {
+    copying->failed = true;
+    return FALSE;
+  }
 }
 
-WindowBook CopyOf(HWND hwnd) {
+// None when the copy could not be finished.
+std::optional<WindowBook> CopyOf(HWND hwnd) {
   WindowBook book;
   Copying copying{&book, WindowKey(hwnd)};
   EnumPropsExA(hwnd, CopyPropertyCallback, reinterpret_cast<LPARAM>(&copying));
+  if (copying.failed) return std::nullopt;
   return book;
 }
 
@@ -244,7 +258,9 @@ void HookedThrough(HWND hwnd, std::size_t slot) {
     entry->second = slot;
   }
   ++g_stubSlots[slot].windows;
-  g_books[hwnd] = CopyOf(hwnd);
+  // Without a copy the window's properties are read directly.
+  g_books.erase(hwnd);
+  if (std::optional<WindowBook> copy = CopyOf(hwnd)) g_books.emplace(hwnd, std::move(*copy));
 }
 
 void Unhooked(HWND hwnd) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <new>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "platform/runtime_error.h"
 #include "skin/handle_text.h"
+#include "skin/mgsubclass_testing.h"
 
 namespace corvane::skin {
 namespace {
@@ -704,6 +706,42 @@ TEST_F(SubclassTest, AWindowThatEndedUnseenLeavesNothingForTheNextWindowWithItsH
     EXPECT_EQ(w.Send(kTestMessage), kBaseResult);
     EXPECT_EQ(g_events, std::vector<std::string>{"base"});
   }
+}
+
+TEST_F(SubclassTest, ACopyThatCannotBeFinishedIsNotKeptAndTheWindowIsServedFromItsProperties) {
+  // The window carries a client's properties from an earlier hooking, so
+  // that its copy has several of the engine's properties to take.
+  TestClient a("A", 0, 100), b("B", 0, 101);
+  const HWND h = window.Handle();
+  engine.Attach_Message(a, h, kTestMessage);
+  engine.Clean_Up(h);
+
+  // Memory runs out at the second property: a copy would be left half made.
+  static int copied;
+  copied = 0;
+  testing_hooks::g_beforeCopyingProperty = [] {
+    if (++copied == 2) throw std::bad_alloc();
+  };
+  EXPECT_NO_THROW(engine.Attach_Message(b, h, kTestMessage));
+  testing_hooks::g_beforeCopyingProperty = nullptr;
+  ASSERT_EQ(copied, 2);  // the enumeration stopped there
+
+  Properties expected = baseline;
+  expected[WindowName(h)] = reinterpret_cast<std::intptr_t>(&BaseProc);
+  expected["C" + WindowName(h)] = 1;
+  expected[CountName(h, kTestMessage)] = 2;
+  expected[SlotName(h, kTestMessage, 1)] = Address(a);
+  expected[SlotName(h, kTestMessage, 2)] = Address(b);
+  EXPECT_EQ(PropertiesOf(h), expected);
+  g_events.clear();
+  EXPECT_EQ(window.Send(kTestMessage), 101);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"A?", "A", "B", "B?"}));
+  EXPECT_EQ(window.Send(kOtherMessage), kBaseResult);
+
+  engine.Detach_Message(a, h, kTestMessage);
+  engine.Detach_Message(b, h, kTestMessage);
+  EXPECT_EQ(window.Procedure(), &BaseProc);
+  EXPECT_EQ(PropertiesOf(h), baseline);
 }
 
 TEST_F(SubclassTest, WhatAClientChangesWhileItHandlesAMessageCountsAtOnce) {
