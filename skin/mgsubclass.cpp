@@ -1,5 +1,6 @@
 #include "skin/mgsubclass.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -10,12 +11,16 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/runtime_error.h"
 #include "platform/win32/error_barrier.h"
 #include "skin/handle_text.h"
+#include "skin/mgsubclass_testing.h"
 
 namespace corvane::skin {
+
+void (*testing_hooks::g_beforeCopyingProperty)() = nullptr;
 
 namespace {
 
@@ -79,21 +84,13 @@ LRESULT CallPrevious(WNDPROC previous, HWND hwnd, UINT msg, WPARAM wParam, LPARA
 
 // Under Wine each property read is a round trip to the window server, which
 // costs far more than the message it would serve. So while a window is
-// hooked, the engine keeps a copy of its properties in memory: the procedure
-// and the engine read the copy, and every write goes to the window and then
-// to the copy. The properties themselves stay exactly as they would without
-// the copy; only who reads them changes. The copy assumes:
-// - only the engine writes and removes the properties it names; a write to
-//   one of these names from outside is not seen while the window is hooked;
-// - a hooked window's messages pass through the procedure until its end
-//   (whoever subclasses it afterwards hands them on), so the copy goes at
-//   WM_NCDESTROY as well as at every unhooking;
-// - a window's copy is made when it is hooked, from the properties the
-//   window holds then (one enumeration), so a window that reuses an ended
-//   window's handle, or that carries properties left from an earlier
-//   hooking, starts from its own properties, never from an old copy.
-// A window that is not hooked has no copy: its properties are read directly.
-// In the copy as on the window, what is missing is 0.
+// hooked, the procedure and the engine read a copy of its properties (see
+// mgsubclass.h for what it assumes). The properties themselves stay exactly
+// as they would without the copy; only who reads them changes. The copy is
+// made with one enumeration when the window is hooked, so a window carrying
+// properties left from an earlier hooking starts from those. A window that
+// is not hooked has no copy: its properties are read directly. In the copy
+// as on the window, what is missing is 0.
 struct MessageBook {
   long count = 0;                                 // "<hwnd>#<msg>C"
   std::unordered_map<long, MISubclass*> clients;  // "<hwnd>#<msg>#<n>", by n
@@ -181,20 +178,31 @@ void CopyProperty(WindowBook& book, std::string_view window, std::string_view na
 struct Copying {
   WindowBook* book;
   std::string window;
+  bool failed = false;
 };
 
-BOOL CALLBACK CopyPropertyCallback(HWND, LPSTR name, HANDLE value, ULONG_PTR target) {
-  // A property named by an atom alone has no text: not one of the engine's.
-  if (IS_INTRESOURCE(name)) return TRUE;
+// Windows calls this: an error (out of memory) stops here, like any other
+// callback's, and ends the enumeration; the half-made copy is not kept.
+BOOL CALLBACK CopyPropertyCallback(HWND, LPSTR name, HANDLE value, ULONG_PTR target) noexcept {
   auto* copying = reinterpret_cast<Copying*>(target);
-  CopyProperty(*copying->book, copying->window, name, value);
-  return TRUE;
+  try {
+    // A property named by an atom alone has no text: not one of the engine's.
+    if (IS_INTRESOURCE(name)) return TRUE;
+    if (testing_hooks::g_beforeCopyingProperty != nullptr) testing_hooks::g_beforeCopyingProperty();
+    CopyProperty(*copying->book, copying->window, name, value);
+    return TRUE;
+  } catch (...) {
+    copying->failed = true;
+    return FALSE;
+  }
 }
 
-WindowBook CopyOf(HWND hwnd) {
+// None when the copy could not be finished.
+std::optional<WindowBook> CopyOf(HWND hwnd) {
   WindowBook book;
   Copying copying{&book, WindowKey(hwnd)};
   EnumPropsExA(hwnd, CopyPropertyCallback, reinterpret_cast<LPARAM>(&copying));
+  if (copying.failed) return std::nullopt;
   return book;
 }
 
@@ -250,7 +258,9 @@ void HookedThrough(HWND hwnd, std::size_t slot) {
     entry->second = slot;
   }
   ++g_stubSlots[slot].windows;
-  g_books[hwnd] = CopyOf(hwnd);
+  // Without a copy the window's properties are read directly.
+  g_books.erase(hwnd);
+  if (std::optional<WindowBook> copy = CopyOf(hwnd)) g_books.emplace(hwnd, std::move(*copy));
 }
 
 void Unhooked(HWND hwnd) {
@@ -374,6 +384,35 @@ constexpr std::array<WNDPROC, sizeof...(Slots)> MakeStubs(std::index_sequence<Sl
 
 constexpr std::array<WNDPROC, kStubCount> kStubs = MakeStubs(std::make_index_sequence<kStubCount>{});
 
+// ------------------------------------------------- windows that ended unseen
+
+// Whether the window under a handle is still the one hooked there. One that
+// runs through a pooled procedure is, which two local reads tell; any other
+// must hold the hook count its copy holds (one trip to the window server).
+bool StillHooked(HWND hwnd) {
+  if (!IsWindow(hwnd)) return false;
+  const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
+  if (std::find(kStubs.begin(), kStubs.end(), procedure) != kStubs.end()) return true;
+  const long hooks = CountOf(GetPropA(hwnd, HookCountKey(hwnd).c_str()));
+  const WindowBook* book = BookOf(hwnd);
+  return hooks > 0 && (book == nullptr || book->hooks == hooks);
+}
+
+// Before what is remembered of a handle is trusted.
+void ForgetIfEnded(HWND hwnd) {
+  if (g_hookedThrough.contains(hwnd) && !StillHooked(hwnd)) WindowEnded(hwnd);
+}
+
+// The quick look finds only handles that are no window any more; asking
+// each window also finds those that a new window got.
+void ForgetEndedWindows(bool askEach) {
+  std::vector<HWND> ended;
+  for (const auto& [hwnd, slot] : g_hookedThrough) {
+    if (askEach ? !StillHooked(hwnd) : !IsWindow(hwnd)) ended.push_back(hwnd);
+  }
+  for (HWND hwnd : ended) WindowEnded(hwnd);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ lifetime
@@ -383,13 +422,19 @@ MGSubclass::MGSubclass() { Build_Stub(); }
 MGSubclass::~MGSubclass() { Free_Stub(); }
 
 void MGSubclass::Build_Stub() {
-  for (std::size_t slot = 0; slot < kStubCount; ++slot) {
-    if (g_stubSlots[slot].owned || g_stubSlots[slot].windows > 0) continue;
-    g_stubSlots[slot] = StubSlot{true, 0, 0};
-    m_StubSlot = slot;
-    m_pStub = kStubs[slot];
-    m_pCurMsg = &g_stubSlots[slot].message;
-    return;
+  // A window that ended unseen holds its procedure's slot until it is
+  // forgotten: the quick look runs every time, asking each window only when
+  // no slot is free.
+  for (const bool askEach : {false, true}) {
+    ForgetEndedWindows(askEach);
+    for (std::size_t slot = 0; slot < kStubCount; ++slot) {
+      if (g_stubSlots[slot].owned || g_stubSlots[slot].windows > 0) continue;
+      g_stubSlots[slot] = StubSlot{true, 0, 0};
+      m_StubSlot = slot;
+      m_pStub = kStubs[slot];
+      m_pCurMsg = &g_stubSlots[slot].message;
+      return;
+    }
   }
   // All taken: this instance cannot subclass; Attach_Message says so (13081).
 }
@@ -413,6 +458,7 @@ UINT MGSubclass::p_CurrentMessage() const { return m_pCurMsg != nullptr ? *m_pCu
 void MGSubclass::Attach_Message(MISubclass& ISC, HWND lHwnd, UINT lMsg) {
   if (!IsWindow(lHwnd)) Raise_Error(13083);
   if (!Window_Local(lHwnd)) Raise_Error(13084);
+  ForgetIfEnded(lHwnd);
 
   const long count = Get_MsgCount(lHwnd, lMsg);
   for (long n = 1; n <= count; ++n) {
@@ -463,6 +509,7 @@ void MGSubclass::Attach_Message(MISubclass& ISC, HWND lHwnd, UINT lMsg) {
 }
 
 void MGSubclass::Detach_Message(MISubclass& ISC, HWND lHwnd, UINT lMsg) {
+  ForgetIfEnded(lHwnd);
   if (!IsWindow(lHwnd) || !Window_Local(lHwnd)) return;
   const long count = Get_MsgCount(lHwnd, lMsg);
   if (count <= 0) return;
@@ -509,6 +556,7 @@ LRESULT MGSubclass::Get_OldProc(HWND lHwnd, UINT lMsg, WPARAM wParam, LPARAM lPa
 }
 
 void MGSubclass::Clean_Up(HWND lHwnd) {
+  ForgetIfEnded(lHwnd);
   if (Get_HookCount(lHwnd) <= 0) return;
   const WNDPROC previous = Get_OldProcProp(lHwnd);
   if (previous != nullptr) PutBack(lHwnd, previous);

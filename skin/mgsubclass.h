@@ -8,10 +8,30 @@
 //   "<hwnd>#<msg>C"     clients attached to that message
 //   "<hwnd>#<msg>#<n>"  the n-th client of that message, n from 1
 // Numbers are signed 32-bit decimal (see handle_text.h). A value of 0 means
-// "absent": writing 0 removes the property. While a window is hooked its
-// properties are read from a copy in memory (see mgsubclass.cpp for what the
-// copy assumes). Which instance each client came through, and which
-// procedure each window runs through, is kept in memory only.
+// "absent": writing 0 removes the property. Which instance each client came
+// through, and which procedure each window runs through, is kept in memory
+// only.
+//
+// While a window is hooked, its properties are read from a copy in memory,
+// made from what the window holds when it is hooked; every change is written
+// to the window and then to the copy. The copy assumes:
+// - while a window is hooked, only the engine writes and removes the
+//   properties named above; a change made to them from outside is not seen;
+// - a hooked window's messages pass through the engine's procedure until its
+//   end (whoever subclasses it afterwards hands them on), so the copy goes
+//   with the window's last message (WM_NCDESTROY), as it goes at unhooking.
+// A window whose procedure another party replaced without handing messages
+// on ends unseen, and what is remembered of it (the copy, the procedure it
+// ran through) stays until the engine finds the window gone or not the one
+// it hooked: it neither runs through one of the engine's procedures nor
+// holds the hook count the copy holds. The engine looks before it trusts
+// the copy, whenever a client attaches or detaches or a window is cleaned
+// up; an instance, when made, looks for handles that are no window any more,
+// and asks every hooked window when no procedure is free. Then everything
+// remembered of the handle goes, as at a window's end: a new window under
+// that handle starts from its own properties, and the procedure can be
+// taken again. A window whose copy cannot be made (out of memory) has none;
+// its properties are then read directly, only more slowly.
 #pragma once
 
 #include <windows.h>

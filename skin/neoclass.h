@@ -2,9 +2,11 @@
 // buttons from pictures, composing them in off-screen surfaces, and takes
 // part in the window's message handling through the subclassing engine.
 //
-// Own an engine through std::shared_ptr: while it handles a message it keeps
-// itself alive, so that releasing it from inside that handling (a skin change
-// during a drag) ends it only when the handling is over.
+// Own an engine through std::shared_ptr: while it handles a message, and
+// while Attach or Command_Spoke runs (they send messages of their own), it
+// keeps itself alive, so that releasing it from inside (a skin change during
+// a drag, a window procedure that lets go of it) ends it only when that call
+// is over. Window_Detach sends no message.
 #pragma once
 
 #include <windows.h>

@@ -36,6 +36,9 @@ std::int32_t CellWidth(LONG width, int cells) {
 cNeoClass::~cNeoClass() { Window_Detach(); }
 
 void cNeoClass::Attach(const SkinnedForm& mFrm) {
+  // The messages sent from here may release the engine's owner; it ends when
+  // attaching is over, after the hold below has let go.
+  const std::shared_ptr<cNeoClass> keepAlive = weak_from_this().lock();
   if (mFrm.handle == m_hWnd) Try([&] { Window_Detach(); });
   Set_Form(mFrm);
   m_hWnd = mFrm.handle;

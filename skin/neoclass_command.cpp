@@ -68,6 +68,9 @@ std::string CaptionOf(HWND button) {
 }  // namespace
 
 void cNeoClass::Command_Spoke(HWND lHwnd, std::int32_t lState, bool bPntAll) {
+  // Reading a button's caption and font, and the form's repaint, send
+  // messages, which may release the engine's owner.
+  const std::shared_ptr<cNeoClass> keepAlive = weak_from_this().lock();
   if (!m_Form) return;
   // Painting refreshes the form, which may run the engine again; walk a copy.
   const SkinnedForm form = *m_Form;

@@ -687,5 +687,76 @@ TEST_F(NeoClassTest, ReleasingTheEngineInsideItsOwnHandlingEndsItAfterwards) {
   }
 }
 
+
+// Every heap of the process: a block freed twice or written after its end
+// shows in one of them.
+bool HeapsAreSound() {
+  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  return !heaps.empty() &&
+         std::all_of(heaps.begin(), heaps.end(), [](HANDLE heap) { return HeapValidate(heap, 0, nullptr) != FALSE; });
+}
+
+TEST_F(NeoClassTest, ReleasingTheEngineWhileItSendsAMessageEndsItWhenTheCallReturns) {
+  // The owner lets go of the engine inside a message that one of the
+  // engine's own calls sends; the call must finish on a live engine.
+  enum class Call { Attach, CommandSpoke };
+  struct Case {
+    const char* what;
+    Call call;
+    bool toButton;  // the message goes to the skinned button, else to the form
+    UINT message;
+  };
+  const Case cases[] = {
+      {"attaching reads the caption", Call::Attach, false, WM_GETTEXT},
+      {"attaching activates the window while its painting is held", Call::Attach, false, WM_NCACTIVATE},
+      {"repainting the buttons reads a button's font", Call::CommandSpoke, true, WM_GETFONT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND form = windows.Form();
+    HWND button = windows.Child(form);
+    const Properties formBefore = PropertiesOf(form);
+    const Properties buttonBefore = PropertiesOf(button);
+    engine = std::make_shared<cNeoClass>();
+    GivePictures(*engine);
+    engine->p_ICommand(pictures.Make(90, 21));
+    engine->p_SkinForm(true);
+    engine->p_SkinCommand(true);
+    const SkinnedForm description{form, "Form1", {{ControlKind::CommandButton, "Command1", {}, "", button}}};
+    if (c.call == Call::CommandSpoke) engine->Attach(description);
+    const std::weak_ptr<cNeoClass> watch = engine;
+
+    // Whether the engine was still there at each message after the release.
+    std::vector<bool> aliveAfterwards;
+    g_onMessage = [&](HWND h, UINT message) {
+      if (!engine) {
+        aliveAfterwards.push_back(!watch.expired());
+      } else if (h == (c.toButton ? button : form) && message == c.message) {
+        engine.reset();
+      }
+    };
+    // Called as the owner calls it: through its own pointer, nothing else holding on.
+    cNeoClass* const called = engine.get();
+    if (c.call == Call::Attach) {
+      called->Attach(description);
+    } else {
+      called->Command_Spoke(nullptr, 0, true);
+    }
+    g_onMessage = nullptr;
+
+    ASSERT_EQ(engine, nullptr) << "the message was not sent";
+    ASSERT_FALSE(aliveAfterwards.empty()) << "no message after the release";
+    EXPECT_EQ(std::count(aliveAfterwards.begin(), aliveAfterwards.end(), false), 0);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(ProcedureOf(form), &OwnProc);
+    EXPECT_EQ(ProcedureOf(button), &OwnProc);
+    EXPECT_EQ(PropertiesOf(form), formBefore);
+    EXPECT_EQ(PropertiesOf(button), buttonBefore);
+    EXPECT_TRUE(HeapsAreSound());
+    DestroyWindow(form);
+  }
+}
+
 }  // namespace
 }  // namespace corvane::skin

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <new>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "platform/runtime_error.h"
 #include "skin/handle_text.h"
+#include "skin/mgsubclass_testing.h"
 
 namespace corvane::skin {
 namespace {
@@ -160,6 +162,18 @@ std::string ProgramBaseName() {
   std::string name(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
   name = name.substr(name.find_last_of('\\') + 1);
   return name.substr(0, name.rfind('.'));
+}
+
+// A hooked window taken over by a procedure that hands nothing on, so that
+// its end never reaches the engine; then a new window gets its handle. The
+// window itself plays the new one: it loses every property of the engine's
+// and gets its class's procedure back.
+void EndUnseenAndComeBackAsANewWindow(HWND window, const Properties& before) {
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+  for (const auto& [name, value] : PropertiesOf(window)) {
+    if (before.count(name) == 0) RemovePropA(window, name.c_str());
+  }
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BaseProc));
 }
 
 class SubclassTest : public ::testing::Test {
@@ -359,6 +373,7 @@ TEST_F(SubclassTest, AnEngineEndingInsideItsOwnDispatchLeavesTheWindowToTheNextO
 
 TEST_F(SubclassTest, ProceduresComeFreeOnceNoWindowRunsThroughThem) {
   // More rounds than there are procedures: one kept for good would show.
+  std::vector<std::unique_ptr<TestWindow>> renewed;  // alive to the end
   struct Case {
     const char* what;
     std::function<void()> round;
@@ -384,6 +399,24 @@ TEST_F(SubclassTest, ProceduresComeFreeOnceNoWindowRunsThroughThem) {
          engine.Attach_Message(a, doomed.Handle(), WM_DESTROY);
          DestroyWindow(doomed.Handle());
        }},
+      {"the window ends under another party's procedure, which hands nothing on",
+       [] {
+         MGSubclass engine;
+         TestClient a("A", 0, 100);
+         TestWindow doomed;
+         engine.Attach_Message(a, doomed.Handle(), kTestMessage);
+         SetWindowLongPtrA(doomed.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+         DestroyWindow(doomed.Handle());
+       }},
+      {"a new window that the engine never sees gets the handle of one that ended unseen",
+       [&renewed] {
+         MGSubclass engine;
+         TestClient a("A", 0, 100);
+         const HWND h = renewed.emplace_back(std::make_unique<TestWindow>())->Handle();
+         const Properties before = PropertiesOf(h);
+         engine.Attach_Message(a, h, kTestMessage);
+         EndUnseenAndComeBackAsANewWindow(h, before);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -395,6 +428,16 @@ TEST_F(SubclassTest, ProceduresComeFreeOnceNoWindowRunsThroughThem) {
   EXPECT_NO_THROW(engine.Attach_Message(a, window.Handle(), kTestMessage));
   EXPECT_EQ(window.Send(kTestMessage), 100);
   engine.Detach_Message(a, window.Handle(), kTestMessage);
+
+  // An instance made now hooks a window made now.
+  MGSubclass fresh;
+  TestWindow other;
+  TestClient b("B", 0, 101, &fresh);
+  EXPECT_NO_THROW(fresh.Attach_Message(b, other.Handle(), kTestMessage));
+  EXPECT_EQ(other.Send(kTestMessage), 101);
+  EXPECT_EQ(b.seenCurrentMessage, kTestMessage);
+  fresh.Detach_Message(b, other.Handle(), kTestMessage);
+  EXPECT_EQ(other.Procedure(), &BaseProc);
 }
 
 TEST_F(SubclassTest, ClientReachesPreviousProcedureThroughGetOldProc) {
@@ -597,6 +640,103 @@ TEST_F(SubclassTest, HookingAgainReadsTheClientPropertiesLeftOnTheWindow) {
   g_events.clear();
   EXPECT_EQ(window.Send(kTestMessage), 101);
   EXPECT_EQ(g_events, (std::vector<std::string>{"A?", "A", "B", "B?"}));
+
+  engine.Detach_Message(a, h, kTestMessage);
+  engine.Detach_Message(b, h, kTestMessage);
+  EXPECT_EQ(window.Procedure(), &BaseProc);
+  EXPECT_EQ(PropertiesOf(h), baseline);
+}
+
+// The procedure a window ran before the engine hooked it, unlike its class's.
+LRESULT CALLBACK EarlierProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProcA(&BaseProc, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(SubclassTest, AWindowThatEndedUnseenLeavesNothingForTheNextWindowWithItsHandle) {
+  struct Case {
+    const char* what;
+    std::function<void(MGSubclass& hooker, TestClient& old, TestWindow& w, const Properties& before)> step;
+  };
+  const Case cases[] = {
+      {"hooked again through another instance: its client hears the messages",
+       [](MGSubclass&, TestClient&, TestWindow& w, const Properties& before) {
+         const HWND h = w.Handle();
+         MGSubclass next;
+         TestClient now("new", 0, 101, &next);
+         ASSERT_NO_THROW(next.Attach_Message(now, h, kTestMessage));
+         EXPECT_NE(w.Procedure(), &BaseProc);
+         Properties expected = before;
+         expected[WindowName(h)] = reinterpret_cast<std::intptr_t>(&BaseProc);
+         expected["C" + WindowName(h)] = 1;
+         expected[CountName(h, kTestMessage)] = 1;
+         expected[SlotName(h, kTestMessage, 1)] = Address(now);
+         EXPECT_EQ(PropertiesOf(h), expected);
+         EXPECT_EQ(w.Send(kTestMessage), 101);
+         EXPECT_EQ(g_events, (std::vector<std::string>{"new?", "new", "new?"}));
+         EXPECT_EQ(now.seenCurrentMessage, kTestMessage);
+         next.Detach_Message(now, h, kTestMessage);
+       }},
+      {"let go of by the instance that hooked the ended window",
+       [](MGSubclass& hooker, TestClient& old, TestWindow& w, const Properties&) {
+         hooker.Detach_Message(old, w.Handle(), kTestMessage);
+       }},
+      {"cleaned up",
+       [](MGSubclass& hooker, TestClient&, TestWindow& w, const Properties&) { hooker.Clean_Up(w.Handle()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWindow w;
+    const HWND h = w.Handle();
+    const Properties before = PropertiesOf(h);
+    SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EarlierProc));
+    MGSubclass hooker;
+    TestClient old("old", 0, 100, &hooker);
+    hooker.Attach_Message(old, h, kTestMessage);
+    ASSERT_EQ(w.Send(kTestMessage), 100);  // served from memory
+
+    EndUnseenAndComeBackAsANewWindow(h, before);
+    g_events.clear();
+
+    c.step(hooker, old, w, before);
+    // Whatever the engine did, it left the new window as it found it: the
+    // earlier window's procedure does not come back.
+    EXPECT_EQ(w.Procedure(), &BaseProc);
+    EXPECT_EQ(PropertiesOf(h), before);
+    g_events.clear();
+    EXPECT_EQ(w.Send(kTestMessage), kBaseResult);
+    EXPECT_EQ(g_events, std::vector<std::string>{"base"});
+  }
+}
+
+TEST_F(SubclassTest, ACopyThatCannotBeFinishedIsNotKeptAndTheWindowIsServedFromItsProperties) {
+  // The window carries a client's properties from an earlier hooking, so
+  // that its copy has several of the engine's properties to take.
+  TestClient a("A", 0, 100), b("B", 0, 101);
+  const HWND h = window.Handle();
+  engine.Attach_Message(a, h, kTestMessage);
+  engine.Clean_Up(h);
+
+  // Memory runs out at the second property: a copy would be left half made.
+  static int copied;
+  copied = 0;
+  testing_hooks::g_beforeCopyingProperty = [] {
+    if (++copied == 2) throw std::bad_alloc();
+  };
+  EXPECT_NO_THROW(engine.Attach_Message(b, h, kTestMessage));
+  testing_hooks::g_beforeCopyingProperty = nullptr;
+  ASSERT_EQ(copied, 2);  // the enumeration stopped there
+
+  Properties expected = baseline;
+  expected[WindowName(h)] = reinterpret_cast<std::intptr_t>(&BaseProc);
+  expected["C" + WindowName(h)] = 1;
+  expected[CountName(h, kTestMessage)] = 2;
+  expected[SlotName(h, kTestMessage, 1)] = Address(a);
+  expected[SlotName(h, kTestMessage, 2)] = Address(b);
+  EXPECT_EQ(PropertiesOf(h), expected);
+  g_events.clear();
+  EXPECT_EQ(window.Send(kTestMessage), 101);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"A?", "A", "B", "B?"}));
+  EXPECT_EQ(window.Send(kOtherMessage), kBaseResult);
 
   engine.Detach_Message(a, h, kTestMessage);
   engine.Detach_Message(b, h, kTestMessage);
