@@ -687,7 +687,6 @@ TEST_F(NeoClassTest, ReleasingTheEngineInsideItsOwnHandlingEndsItAfterwards) {
   }
 }
 
-
 // Every heap of the process: a block freed twice or written after its end
 // shows in one of them.
 bool HeapsAreSound() {
