@@ -620,6 +620,17 @@ TEST_F(SubclassTest, AnEndedWindowsHandleIsAnsweredFromTheWindowNotFromMemory) {
   }
 }
 
+// A window hooked through b after a clean-up left a's properties on it: the
+// hooking counts b alone, and a keeps the first slot.
+Properties HookedAgainAfterCleanUp(Properties expected, HWND h, const MISubclass& a, const MISubclass& b) {
+  expected[WindowName(h)] = reinterpret_cast<std::intptr_t>(&BaseProc);
+  expected["C" + WindowName(h)] = 1;
+  expected[CountName(h, kTestMessage)] = 2;
+  expected[SlotName(h, kTestMessage, 1)] = Address(a);
+  expected[SlotName(h, kTestMessage, 2)] = Address(b);
+  return expected;
+}
+
 TEST_F(SubclassTest, HookingAgainReadsTheClientPropertiesLeftOnTheWindow) {
   TestClient a("A", 0, 100), b("B", 0, 101);
   const HWND h = window.Handle();
@@ -629,13 +640,7 @@ TEST_F(SubclassTest, HookingAgainReadsTheClientPropertiesLeftOnTheWindow) {
   window.Send(kTestMessage);
 
   engine.Attach_Message(b, h, kTestMessage);
-  Properties expected = baseline;
-  expected[WindowName(h)] = reinterpret_cast<std::intptr_t>(&BaseProc);
-  expected["C" + WindowName(h)] = 1;
-  expected[CountName(h, kTestMessage)] = 2;
-  expected[SlotName(h, kTestMessage, 1)] = Address(a);
-  expected[SlotName(h, kTestMessage, 2)] = Address(b);
-  EXPECT_EQ(PropertiesOf(h), expected);
+  EXPECT_EQ(PropertiesOf(h), HookedAgainAfterCleanUp(baseline, h, a, b));
 
   g_events.clear();
   EXPECT_EQ(window.Send(kTestMessage), 101);
@@ -726,13 +731,7 @@ TEST_F(SubclassTest, ACopyThatCannotBeFinishedIsNotKeptAndTheWindowIsServedFromI
   testing_hooks::g_beforeCopyingProperty = nullptr;
   ASSERT_EQ(copied, 2);  // the enumeration stopped there
 
-  Properties expected = baseline;
-  expected[WindowName(h)] = reinterpret_cast<std::intptr_t>(&BaseProc);
-  expected["C" + WindowName(h)] = 1;
-  expected[CountName(h, kTestMessage)] = 2;
-  expected[SlotName(h, kTestMessage, 1)] = Address(a);
-  expected[SlotName(h, kTestMessage, 2)] = Address(b);
-  EXPECT_EQ(PropertiesOf(h), expected);
+  EXPECT_EQ(PropertiesOf(h), HookedAgainAfterCleanUp(baseline, h, a, b));
   g_events.clear();
   EXPECT_EQ(window.Send(kTestMessage), 101);
   EXPECT_EQ(g_events, (std::vector<std::string>{"A?", "A", "B", "B?"}));
