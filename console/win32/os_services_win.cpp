@@ -12,12 +12,18 @@
 #include <tuple>
 #include <vector>
 
+#include "console/win32/os_services_testing.h"
 #include "platform/runtime_error.h"
 #include "platform/win32/file_names.h"
+#include "platform/win32/folder_entries.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/runtime_win.h"
 
 namespace corvane::win {
+
+namespace testing_hooks {
+void (*g_afterFolderListed)(const std::wstring& folder) = nullptr;
+}  // namespace testing_hooks
 
 namespace {
 
@@ -95,88 +101,39 @@ bool IsRootOrDevice(std::string path) {
   return false;
 }
 
-// Attributes SetFileAttributesW takes, without read-only.
-DWORD WritableAttributes(DWORD attributes) {
-  constexpr DWORD kSettable = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
-                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
-                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
-  const DWORD kept = attributes & kSettable;
-  return kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept;
-}
+// Deletes an entry of a folder (given by its exact path and its final name)
+// as the folder's listing gave it: a folder with everything it holds, a
+// file, a link as itself. It goes on past anything that cannot be deleted,
+// so only that and the folders around it remain. Each entry is opened as
+// itself and acted on only when that handle is the very entry inside its
+// folder (see FolderEntry), and a folder is held while it is emptied and
+// listed through its own handle; so the walk never leaves the folder it was
+// given, and takes what the program's code page cannot write too.
+bool DeleteEntry(const std::wstring& folder, const std::wstring& folderFinal, const std::wstring& name,
+                 bool listedAsFolder) {
+  FolderEntry entry(folder, folderFinal, name, listedAsFolder);
+  if (entry.What() != FolderEntry::Kind::Folder) return entry.Delete(true);
 
-void ClearReadOnly(const std::wstring& path, DWORD attributes) {
-  if (attributes & FILE_ATTRIBUTE_READONLY) {
-    SetFileAttributesW(path.c_str(), WritableAttributes(attributes));
-  }
-}
-
-// Removes a link (a reparse point of any kind) itself. It is opened as
-// itself and deleted through that handle only when the handle shows a
-// reparse point: where the system opens what the link points to instead, as
-// Wine does, the link stays and what it points to is left as it is.
-bool RemoveLink(const std::wstring& path) {
-  HANDLE link = CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (link == INVALID_HANDLE_VALUE) return false;
-  bool removed = false;
-  FILE_BASIC_INFO basic{};
-  if (GetFileInformationByHandleEx(link, FileBasicInfo, &basic, sizeof basic) &&
-      (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) {
-      FILE_BASIC_INFO writable{};  // times of 0 stay as they are
-      writable.FileAttributes = WritableAttributes(basic.FileAttributes);
-      SetFileInformationByHandle(link, FileBasicInfo, &writable, sizeof writable);
-    }
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    removed = SetFileInformationByHandle(link, FileDispositionInfo, &disposition,
-                                         sizeof disposition) != 0;
-  }
-  CloseHandle(link);
-  return removed && GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
-}
-
-// Deletes what a folder holds and then the folder. It goes on past anything
-// that cannot be deleted, so only that and the folders around it remain.
-// The folder is given whole (see WholePath) and each entry is named exactly
-// as listed, so the walk stays inside the folder it was given and takes what
-// the program's code page cannot write too. A linked folder, whatever its
-// kind of link, goes as a link: what it points to is never entered.
-bool DeleteTree(const std::wstring& folder) {
-  struct Entry {
+  struct Listed {
     std::wstring name;
-    DWORD attributes;
+    bool folder;
   };
-  std::vector<Entry> entries;
+  std::vector<Listed> entries;
   bool complete = true;
-  ForEachFolderEntryW(folder + L"\\*", [&](const WIN32_FIND_DATAW& entry) {
-    if (StaysInFolder(entry.cFileName)) {
-      entries.push_back({entry.cFileName, entry.dwFileAttributes});
+  const bool listed = entry.ForEachEntry([&](const std::wstring& name, DWORD attributes) {
+    if (StaysInFolder(name)) {
+      entries.push_back({name, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
     } else {
       complete = false;  // never followed
     }
-    return true;
   });
+  if (!listed) complete = false;
+  if (testing_hooks::g_afterFolderListed) testing_hooks::g_afterFolderListed(entry.Path());
 
-  for (const Entry& entry : entries) {
-    const std::wstring path = folder + L"\\" + entry.name;
-    bool deleted;
-    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      // A file link goes as itself here too: deleting a file never follows.
-      ClearReadOnly(path, entry.attributes);
-      deleted = DeleteFileW(path.c_str()) != 0;
-    } else if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-      deleted = RemoveLink(path);
-    } else {
-      deleted = DeleteTree(path);
-    }
-    complete = complete && deleted;
+  for (const Listed& inside : entries) {
+    complete = DeleteEntry(entry.Path(), entry.FinalName(), inside.name, inside.folder) && complete;
   }
-
-  const DWORD attributes = GetFileAttributesW(folder.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) ClearReadOnly(folder, attributes);
-  return RemoveDirectoryW(folder.c_str()) != 0 && complete;
+  return complete && entry.Delete(true);
 }
 
 // A file's or folder's identity: its volume and its number there.
@@ -209,6 +166,19 @@ std::wstring ProgramFile() {
   }
 }
 
+// Whether the folder with this identity holds the file of this name, or
+// holds a folder that does.
+bool IsAboveFile(const FileIdentity& folder, std::wstring file) {
+  for (;;) {
+    const std::size_t cut = file.find_last_of(L"\\/");
+    if (cut == std::wstring::npos || cut < 2) return false;
+    file.resize(cut);
+    std::wstring probe = file;
+    if (probe.back() == L':') probe += L'\\';  // a drive's root
+    if (IdentityOf(probe, 0) == folder) return true;
+  }
+}
+
 }  // namespace
 
 namespace detail {
@@ -222,15 +192,16 @@ bool HoldsRunningProgram(const std::string& folder) {
   // Windows keeps the running program's file, so that folder and every one
   // above it could never be deleted whole: what went would be the program's
   // own files around it. Each is compared by identity, however it is named.
-  std::wstring above = ProgramFile();
-  for (;;) {
-    const std::size_t cut = above.find_last_of(L"\\/");
-    if (cut == std::wstring::npos || cut < 2) return false;
-    above.resize(cut);
-    std::wstring probe = above;
-    if (probe.size() == 2 && probe[1] == L':') probe += L'\\';
-    if (IdentityOf(probe, 0) == asked) return true;
-  }
+  const std::wstring started = ProgramFile();
+  if (IsAboveFile(*asked, started)) return true;
+  // Started through a linked folder, or from a drive letter that stands for
+  // a folder, the file's final name leads through other folders: those are
+  // above it too.
+  const FileHandle program(CreateFileW(started.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+  const std::wstring final = program ? FinalName(program.Get()) : std::wstring();
+  return !final.empty() && IsAboveFile(*asked, final);
 }
 
 }  // namespace detail
@@ -336,13 +307,24 @@ bool WindowsServices::KillFolder(const std::string& FullPath) {
     const std::optional<std::string> tree = detail::FolderTreeToDelete(path);
     if (!tree) return false;
     if (detail::HoldsRunningProgram(*tree)) return false;
+    // The folder is deleted as an entry of the folder around it, by the
+    // name and kind that folder lists, so that a link goes as a link here too.
     const std::wstring whole = WholePath(WidePath(*tree));
-    // A folder that is itself a link goes as a link too.
-    const DWORD attributes = GetFileAttributesW(whole.c_str());
-    const bool complete = attributes != INVALID_FILE_ATTRIBUTES &&
-                                  (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
-                              ? RemoveLink(whole)
-                              : DeleteTree(whole);
+    const std::size_t cut = whole.find_last_of(L"\\/");
+    if (cut == std::wstring::npos) return false;
+    std::wstring around = whole.substr(0, cut);
+    if (around.back() == L':') around += L'\\';  // a drive's root
+    const HeldFolder held(around);
+    WIN32_FIND_DATAW listed{};
+    if (held.FinalName().empty() ||
+        !ForEachFolderEntryW(whole, [&listed](const WIN32_FIND_DATAW& found) {
+          listed = found;
+          return false;
+        }) ||
+        (listed.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !StaysInFolder(listed.cFileName)) {
+      return false;
+    }
+    const bool complete = DeleteEntry(around, held.FinalName(), listed.cFileName, true);
     return complete && !win::FolderExists(path);
   } catch (const std::exception&) {
     return false;

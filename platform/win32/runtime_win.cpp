@@ -9,6 +9,7 @@
 
 #include "platform/runtime_error.h"
 #include "platform/win32/file_names.h"
+#include "platform/win32/folder_entries.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/runtime_win_detail.h"
 #include "platform/win32/window.h"
@@ -64,27 +65,37 @@ void DeleteFilesByPattern(const std::string& pattern) {
   if (pattern.empty()) ThrowFileNotFound();
   const std::wstring wide = WidePath(pattern);
   const std::size_t cut = wide.find_last_of(L"\\/:");
-  // The folder is resolved once: it is listed, and its files deleted, by
-  // that one full name. Each file is then named exactly as listed, whole, so
-  // that no name can lead out of the folder or to another file in it.
-  const std::wstring folder = FullFolder(cut == std::wstring::npos ? std::wstring() : wide.substr(0, cut + 1));
+  // The folder is resolved once and held while its files go, so that
+  // nothing renames or replaces it meanwhile: it is listed, and its files
+  // deleted, by that one full name. Each file is then named exactly as
+  // listed, so that no name can lead out of the folder or to another file in
+  // it, and goes only through a handle that is that very file in the folder
+  // (see FolderEntry): a link goes as itself, and one the system would
+  // follow stays, refused.
+  std::wstring folder = FullFolder(cut == std::wstring::npos ? std::wstring() : wide.substr(0, cut + 1));
   if (folder.empty()) ThrowFileNotFound();
   const std::wstring files = cut == std::wstring::npos ? wide : wide.substr(cut + 1);
+  if (folder.size() > 1 && folder[folder.size() - 2] != L':') folder.pop_back();  // a root keeps its separator
+  const std::wstring whole = WholePath(folder);
+  const HeldFolder held(whole);
 
   std::vector<std::wstring> names;
-  ForEachFolderEntryW(folder + files, [&names](const WIN32_FIND_DATAW& entry) {
+  ForEachFolderEntryW(InFolder(folder, files), [&names](const WIN32_FIND_DATAW& entry) {
     if ((entry.dwFileAttributes & kNotNormal) == 0 && StaysInFolder(entry.cFileName)) {
       names.emplace_back(entry.cFileName);
     }
     return true;
   });
   if (names.empty()) ThrowFileNotFound();
+  if (held.FinalName().empty()) ThrowPathFileAccess();
 
   // One file that cannot go (read-only, in use) does not keep the others.
-  const std::wstring whole = WholePath(folder);
   bool refused = false;
   for (const std::wstring& name : names) {
-    if (!DeleteFileW((whole + name).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) refused = true;
+    FolderEntry file(whole, held.FinalName(), name, false);
+    file.Delete(false);
+    // One that went meanwhile was not refused.
+    if (GetFileAttributesW(file.Path().c_str()) != INVALID_FILE_ATTRIBUTES) refused = true;
   }
   if (refused) ThrowPathFileAccess();
 }

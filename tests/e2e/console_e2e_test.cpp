@@ -14,6 +14,7 @@
 #include "console/win32/form1_ids.h"
 #include "tests/support/e2e_util.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_links.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/waits.h"
@@ -228,6 +229,48 @@ TEST_F(ConsoleEndToEnd, ClosingTheWindowSavesOneLogAndEndsTheProgram) {
   EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
 }
 
+// A program folder copied from the build, started from a folder, and its
+// console driven with sent messages; the program is closed at the end.
+class StartedConsole {
+ public:
+  explicit StartedConsole(const std::string& folder) : form_(StartConsole(folder, process_)) {}
+  ~StartedConsole() {
+    if (process_.hProcess == nullptr) return;
+    if (form_ != nullptr) PostMessageA(form_, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_.hProcess, 15000) != WAIT_OBJECT_0) TerminateProcess(process_.hProcess, 1);
+    CloseHandle(process_.hProcess);
+  }
+  StartedConsole(const StartedConsole&) = delete;
+  StartedConsole& operator=(const StartedConsole&) = delete;
+
+  bool Started() const { return form_ != nullptr; }
+
+  // Enters the line and gives the whole transcript once it has run.
+  std::string Run(const std::string& line) const {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(GetDlgItem(form_, IDC_TEXT1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, &ignored);
+    SendMessageTimeoutA(GetDlgItem(form_, IDC_COMMAND1), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 30000, &ignored);
+    return TextOf(GetDlgItem(form_, IDC_TEXT2));
+  }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  HWND form_ = nullptr;
+};
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Whether every file of a program folder is there.
+void ExpectProgramFiles(const std::string& app) {
+  for (const char* file : {"\\Corvane.exe", "\\tips.txt", "\\System\\config.cfg", "\\System\\theme.txt",
+                           "\\System\\quorvet.exe"}) {
+    EXPECT_NE(GetFileAttributesA((app + file).c_str()), INVALID_FILE_ATTRIBUTES) << file;
+  }
+}
+
 // Windows keeps the running program's file, so its folder, and every folder
 // above it, could only be deleted in part: the program's settings, skins,
 // ExtCommands, logs, tips and Quorvet would go and the program stay. The
@@ -242,51 +285,56 @@ TEST(ConsoleOwnFolderEndToEnd, DelfolderNeverTakesTheProgramsFolderOrOneAboveIt)
   ASSERT_TRUE(CreateDirectoryA((app + "\\scratch").c_str(), nullptr));
   corvane::test_files::WriteBytes(std::filesystem::path(app) / "scratch" / "work.txt", "w");
 
-  PROCESS_INFORMATION process{};
-  const HWND form = StartConsole(app, process);
-  ASSERT_NE(process.hProcess, nullptr) << "Corvane.exe did not start";
-  HWND text1 = GetDlgItem(form, IDC_TEXT1);
-  HWND text2 = GetDlgItem(form, IDC_TEXT2);
-  HWND enter = GetDlgItem(form, IDC_COMMAND1);
-  const auto run = [&](const std::string& line) {
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(text1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()), SMTO_ABORTIFHUNG, 5000,
-                        &ignored);
-    SendMessageTimeoutA(enter, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 30000, &ignored);
-    return TextOf(text2);
+  const StartedConsole console(app);
+  ASSERT_TRUE(console.Started()) << "the console window did not appear";
+  std::string upper = app;
+  CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+  char shortName[MAX_PATH] = {};
+  GetShortPathNameA(app.c_str(), shortName, MAX_PATH);
+  const std::string forms[] = {
+      ".", ".\\", app, app + "\\", upper, shortName, "..\\Corvane Program Folder", app + "\\System\\..",
+      "\\\\?\\" + app, above, above + "\\",
   };
-  const auto endsWith = [](const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-  };
-
-  if (form != nullptr) {
-    std::string upper = app;
-    CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
-    char shortName[MAX_PATH] = {};
-    GetShortPathNameA(app.c_str(), shortName, MAX_PATH);
-    const std::string forms[] = {
-        ".", ".\\", app, app + "\\", upper, shortName, "..\\Corvane Program Folder", app + "\\System\\..",
-        "\\\\?\\" + app, above, above + "\\",
-    };
-    for (const std::string& form : forms) {
-      SCOPED_TRACE(form);
-      run("delfolder");
-      EXPECT_TRUE(endsWith(run(form), " - (Path " + form + " not found)")) << TextOf(text2).substr(0, 300);
-      for (const char* file : {"\\Corvane.exe", "\\tips.txt", "\\System\\config.cfg", "\\System\\theme.txt",
-                               "\\System\\quorvet.exe", "\\scratch\\work.txt"}) {
-        EXPECT_NE(GetFileAttributesA((app + file).c_str()), INVALID_FILE_ATTRIBUTES) << file;
-      }
-      EXPECT_NE(GetFileAttributesA((above + "\\beside.txt").c_str()), INVALID_FILE_ATTRIBUTES);
-    }
-    // A folder inside the program's folder is deleted as any other.
-    run("delfolder");
-    EXPECT_TRUE(endsWith(run(app + "\\scratch"), " - (" + app + "\\scratch deleted.)")) << TextOf(text2);
-    EXPECT_EQ(GetFileAttributesA((app + "\\scratch").c_str()), INVALID_FILE_ATTRIBUTES);
-    PostMessageA(form, WM_CLOSE, 0, 0);
+  for (const std::string& form : forms) {
+    SCOPED_TRACE(form);
+    console.Run("delfolder");
+    const std::string out = console.Run(form);
+    EXPECT_TRUE(EndsWith(out, " - (Path " + form + " not found)")) << out.substr(0, 300);
+    ExpectProgramFiles(app);
+    EXPECT_NE(GetFileAttributesA((app + "\\scratch\\work.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA((above + "\\beside.txt").c_str()), INVALID_FILE_ATTRIBUTES);
   }
-  if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
-  CloseHandle(process.hProcess);
-  ASSERT_NE(form, nullptr) << "the console window did not appear";
+  // A folder inside the program's folder is deleted as any other.
+  console.Run("delfolder");
+  const std::string out = console.Run(app + "\\scratch");
+  EXPECT_TRUE(EndsWith(out, " - (" + app + "\\scratch deleted.)")) << out;
+  EXPECT_EQ(GetFileAttributesA((app + "\\scratch").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Started through a linked folder, the program's folder and the folders
+// above it are those the file system finally names, which the name it was
+// started by never passes through.
+TEST(ConsoleOwnFolderEndToEnd, DelfolderNeverTakesTheRealFoldersAboveAProgramStartedThroughALink) {
+  const TempFolder temp("e2e-link");
+  const std::string real = temp.Path().string() + "\\real";
+  const std::string app = real + "\\corv";
+  ASSERT_TRUE(CreateDirectoryA(real.c_str(), nullptr));
+  ASSERT_TRUE(CopyTree(CORVANE_DIST_DIR, app));
+  corvane::test_files::WriteBytes(std::filesystem::path(real) / "beside.txt", "b");
+  const std::string linked = temp.Path().string() + "\\corvlink";
+  const corvane::test_files::Link link(linked, app, corvane::test_files::Link::To::Folder);
+  if (!link.Made()) GTEST_SKIP() << "no folder link can be made here";
+
+  const StartedConsole console(linked);
+  ASSERT_TRUE(console.Started()) << "the console window did not appear";
+  for (const std::string& form : {real, app, temp.Path().string()}) {
+    SCOPED_TRACE(form);
+    console.Run("delfolder");
+    const std::string out = console.Run(form);
+    EXPECT_TRUE(EndsWith(out, " - (Path " + form + " not found)")) << out.substr(0, 300);
+    ExpectProgramFiles(app);
+    EXPECT_NE(GetFileAttributesA((real + "\\beside.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  }
 }
 
 // The word typed into the input line and entered; each window it opens is

@@ -5,19 +5,20 @@
 #include "console/win32/os_services_win.h"
 
 #include <windows.h>
-#include <winioctl.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "console/win32/os_services_testing.h"
 #include "platform/runtime_error.h"
 #include "platform/win32/file_names.h"
+#include "tests/support/file_links.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/waits.h"
 
 namespace corvane::win {
 namespace {
@@ -239,121 +240,6 @@ TEST(Deletions, NamesThatLookLikeAWayOutStayInTheirFolder) {
   }
 }
 
-// A folder link, made as the system allows: a junction on Windows. Wine
-// makes neither junctions nor symbolic links (it answers success and makes
-// nothing, or refuses), but it lists a symbolic link of the system beneath it
-// as a linked folder, so under Wine the link is made with the system's own
-// "ln". Taken away again at the end without following it.
-class FolderLink {
- public:
-  FolderLink(const std::string& link, const std::string& target) : link_(link) {
-    made_ = MakeJunction(target) || MakeSymbolicLinkUnderWine(target);
-  }
-  ~FolderLink() {
-    if (!made_) return;
-    if (IsUnderWine()) {
-      RunUnixTool("/bin/rm -f", "\"" + UnixPath(link_) + "\"");
-      // Wine does not wait for a program of the system to end.
-      test_waits::WaitFor(
-          [this] { return GetFileAttributesA(link_.c_str()) == INVALID_FILE_ATTRIBUTES; }, 5000);
-    } else {
-      RemoveDirectoryA(link_.c_str());  // a junction goes as itself
-    }
-  }
-  FolderLink(const FolderLink&) = delete;
-  FolderLink& operator=(const FolderLink&) = delete;
-
-  bool Made() const { return made_; }
-
- private:
-  using UnixFileName = char*(CDECL*)(const wchar_t*);
-
-  static UnixFileName WineUnixFileName() {
-    return reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-  }
-  static bool IsUnderWine() { return WineUnixFileName() != nullptr; }
-
-  static std::string UnixPath(const std::string& path) {
-    const std::wstring wide(path.begin(), path.end());
-    char* unix = WineUnixFileName()(wide.c_str());
-    if (unix == nullptr) return {};
-    std::string result = unix;
-    HeapFree(GetProcessHeap(), 0, unix);
-    return result;
-  }
-
-  static void RunUnixTool(const std::string& tool, const std::string& arguments) {
-    std::string commandLine = tool + " " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-      return;
-    }
-    WaitForSingleObject(process.hProcess, 10000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-
-  bool IsLinkedFolder() const {
-    const DWORD attributes = GetFileAttributesA(link_.c_str());
-    constexpr DWORD kLinkedFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kLinkedFolder) == kLinkedFolder;
-  }
-
-  bool MakeJunction(const std::string& target) const {
-    if (!CreateDirectoryA(link_.c_str(), nullptr)) return false;
-    HANDLE folder = CreateFileA(link_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    bool made = false;
-    if (folder != INVALID_HANDLE_VALUE) {
-      // A mount point's reparse data: the target as "\??\" path, then as it
-      // is printed, each ended by a NUL.
-      const std::wstring printed(target.begin(), target.end());
-      const std::wstring substitute = L"\\??\\" + printed;
-      std::vector<BYTE> data(8 + 8 + (substitute.size() + printed.size() + 2) * sizeof(wchar_t));
-      const auto put16 = [&data](std::size_t at, std::size_t value) {
-        data[at] = static_cast<BYTE>(value & 0xFF);
-        data[at + 1] = static_cast<BYTE>(value >> 8);
-      };
-      const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
-      std::memcpy(data.data(), &tag, sizeof tag);
-      put16(4, data.size() - 8);                                   // data length
-      put16(8, 0);                                                 // substitute name at
-      put16(10, substitute.size() * sizeof(wchar_t));              // and its length
-      put16(12, (substitute.size() + 1) * sizeof(wchar_t));        // printed name at
-      put16(14, printed.size() * sizeof(wchar_t));                 // and its length
-      std::memcpy(data.data() + 16, substitute.c_str(), (substitute.size() + 1) * sizeof(wchar_t));
-      std::memcpy(data.data() + 16 + (substitute.size() + 1) * sizeof(wchar_t), printed.c_str(),
-                  (printed.size() + 1) * sizeof(wchar_t));
-      DWORD returned = 0;
-      made = DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, data.data(),
-                             static_cast<DWORD>(data.size()), nullptr, 0, &returned, nullptr) != 0;
-      CloseHandle(folder);
-    }
-    if (!made || !IsLinkedFolder()) {
-      RemoveDirectoryA(link_.c_str());
-      return false;
-    }
-    return true;
-  }
-
-  bool MakeSymbolicLinkUnderWine(const std::string& target) const {
-    if (!IsUnderWine()) return false;
-    const std::string unixTarget = UnixPath(target);
-    const std::string unixLink = UnixPath(link_);
-    if (unixTarget.empty() || unixLink.empty()) return false;
-    RunUnixTool("/bin/ln -s", "\"" + unixTarget + "\" \"" + unixLink + "\"");
-    // Wine does not wait for a program of the system to end.
-    return test_waits::WaitFor([this] { return IsLinkedFolder(); }, 5000);
-  }
-
-  std::string link_;
-  bool made_ = false;
-};
-
 // Links inside the tree, to folders outside it, to the folder around it, and
 // the tree itself a link: each link goes as a link or stays, and what it
 // points to is never entered. The answer says whether the folder is gone.
@@ -381,7 +267,7 @@ TEST(KillFolder, TakesLinksAsLinksAndLeavesWhatTheyPointTo) {
     box.Folder("empty");
     box.File("beside.txt");
     const std::string target = std::string(c.target).empty() ? box.Path() : box / c.target;
-    FolderLink link(box / c.link, target);
+    const test_files::Link link(box / c.link, target, test_files::Link::To::Folder);
     if (!link.Made()) GTEST_SKIP() << "no folder link can be made here";
 
     WindowsServices os;
@@ -396,6 +282,108 @@ TEST(KillFolder, TakesLinksAsLinksAndLeavesWhatTheyPointTo) {
                                "tree\\locked"}) {
         EXPECT_FALSE(Exists(box / gone)) << gone;
       }
+    }
+  }
+}
+
+// What another program does between the listing of a folder and the
+// deletion of what it listed there.
+std::function<void(const std::wstring& folder)> g_whileDeleting;
+
+void RunWhileDeleting(const std::wstring& folder) {
+  if (g_whileDeleting) g_whileDeleting(folder);
+}
+
+// Sets the walk's hook for one test, and takes it away however the test ends.
+class WhileDeleting {
+ public:
+  explicit WhileDeleting(std::function<void(const std::wstring& folder)> action) {
+    g_whileDeleting = std::move(action);
+    testing_hooks::g_afterFolderListed = RunWhileDeleting;
+  }
+  ~WhileDeleting() {
+    testing_hooks::g_afterFolderListed = nullptr;
+    g_whileDeleting = nullptr;
+  }
+  WhileDeleting(const WhileDeleting&) = delete;
+  WhileDeleting& operator=(const WhileDeleting&) = delete;
+};
+
+// A folder of the tree that another program swaps for a link after the tree
+// was listed: the walk finds the link where it listed a folder, and what the
+// link points to is never entered. The folder being emptied is held
+// meanwhile: nothing renames it.
+TEST(KillFolder, AFolderSwappedForALinkAfterTheListingIsNotEntered) {
+  Sandbox box;
+  box.Folder("tree");
+  box.Folder("tree\\big");
+  for (int n = 0; n < 20; ++n) box.File("tree\\big\\file" + std::to_string(n) + ".txt");
+  box.Folder("tree\\victim");
+  box.Folder("outside");
+  box.File("outside\\precious.txt", "precious");
+
+  std::unique_ptr<test_files::Link> link;
+  bool swapped = false;
+  bool renamed = false;
+  const WhileDeleting hook([&](const std::wstring& folder) {
+    if (swapped) return;
+    swapped = true;
+    renamed = MoveFileW(folder.c_str(), (folder + L"-moved").c_str()) != 0;
+    if (renamed) MoveFileW((folder + L"-moved").c_str(), folder.c_str());
+    RemoveDirectoryA((box / "tree\\victim").c_str());
+    link = std::make_unique<test_files::Link>(box / "tree\\victim", box / "outside", test_files::Link::To::Folder);
+  });
+
+  WindowsServices os;
+  const bool answer = os.KillFolder(box / "tree");
+  ASSERT_TRUE(swapped);
+  if (!link->Made()) GTEST_SKIP() << "no folder link can be made here";
+  EXPECT_FALSE(renamed);
+  EXPECT_EQ(answer, !Exists(box / "tree"));
+  EXPECT_EQ(ReadBytes(box / "outside\\precious.txt"), "precious");
+  EXPECT_FALSE(Exists(box / "tree\\big"));
+  if (test_files::Link::IsUnderWine()) {
+    // Wine opens what the link points to: the link stays.
+    EXPECT_FALSE(answer);
+    EXPECT_TRUE(Exists(box / "tree\\victim"));
+  }
+}
+
+// A link to a file outside the folder: both deletions delete it as a link,
+// or, where the system would follow it (Wine), leave it and count the
+// deletion as incomplete. The file it points to stays.
+TEST(Deletions, AFileLinkGoesAsALinkOrStays) {
+  for (const bool tree : {true, false}) {
+    SCOPED_TRACE(tree ? "KillFolder" : "DeleteFilesByPattern");
+    Sandbox box;
+    box.Folder("dir");
+    box.File("dir\\plain.txt");
+    box.Folder("outside");
+    box.File("outside\\precious.txt", "precious");
+    const test_files::Link link(box / "dir\\flink.txt", box / "outside\\precious.txt", test_files::Link::To::File);
+    if (!link.Made()) GTEST_SKIP() << "no file link can be made here";
+
+    WindowsServices os;
+    long error = 0;
+    bool answer = false;
+    if (tree) {
+      answer = os.KillFolder(box / "dir");
+    } else {
+      try {
+        os.DeleteFilesByPattern(box / "dir\\*.txt");
+      } catch (const RuntimeError& e) {
+        error = e.Number();
+      }
+    }
+    EXPECT_EQ(ReadBytes(box / "outside\\precious.txt"), "precious");
+    EXPECT_FALSE(Exists(box / "dir\\plain.txt"));
+    const bool linkStays = Exists(box / "dir\\flink.txt");
+    EXPECT_EQ(linkStays, test_files::Link::IsUnderWine());
+    if (tree) {
+      EXPECT_EQ(answer, !linkStays);
+      EXPECT_EQ(Exists(box / "dir"), linkStays);
+    } else {
+      EXPECT_EQ(error, linkStays ? kErrPathFileAccess : 0);
     }
   }
 }

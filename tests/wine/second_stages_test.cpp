@@ -11,6 +11,7 @@
 
 #include "console/win32/form1.h"
 #include "tests/support/console_folder_test.h"
+#include "tests/support/file_links.h"
 #include "tests/support/wine_test_util.h"
 
 namespace corvane::win {
@@ -136,6 +137,42 @@ TEST_F(SecondStagesOnWindowTest, DeletingWordsStayInTheirFolder) {
   fs::create_directories(temp);
   std::error_code ignored;
   fs::remove_all(victims, ignored);
+}
+
+// A link to a file outside the folder goes as a link where the system lets
+// it be deleted as itself; where it would be followed (Wine), it stays and
+// the word reports what it reports for a file it could not delete. What the
+// link points to stays either way.
+TEST_F(SecondStagesOnWindowTest, DeletingWordsLeaveWhatAFileLinkPointsTo) {
+  fs::create_directories(folder / "out5");
+  WriteFile(folder / "out5" / "precious.txt", "precious");
+  const std::string pattern = (folder / "t5" / "*.txt").string();
+  const std::string tree = (folder / "t5").string();
+  const struct {
+    std::string word;
+    std::string typed;
+    std::string reportedWhenItStays;
+    std::string reportedWhenItGoes;
+  } cases[] = {
+      {"delpath", pattern, "\r\n - delpath - [Enter Path]\r\n",
+       "\r\n - delpath - [Enter Path]\r\n - " + pattern + " - (File Deleted)"},
+      {"delfolder", tree, "\r\n - delfolder - [Enter the folders path.]\r\n - (Path " + tree + " not found)",
+       "\r\n - delfolder - [Enter the folders path.]\r\n - (" + tree + " deleted.)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    fs::create_directories(folder / "t5");
+    WriteFile(folder / "t5" / "plain.txt", "p");
+    const fs::path linked = folder / "t5" / "flink.txt";
+    const test_files::Link link(linked.string(), (folder / "out5" / "precious.txt").string(),
+                                test_files::Link::To::File);
+    if (!link.Made()) GTEST_SKIP() << "no file link can be made here";
+    const std::string out = Run({c.word, c.typed});
+    const bool stays = GetFileAttributesA(linked.string().c_str()) != INVALID_FILE_ATTRIBUTES;
+    EXPECT_EQ(out, stays ? c.reportedWhenItStays : c.reportedWhenItGoes);
+    EXPECT_EQ(ReadFile(folder / "out5" / "precious.txt"), "precious");
+    EXPECT_FALSE(fs::exists(folder / "t5" / "plain.txt"));
+  }
 }
 
 TEST_F(SecondStagesOnWindowTest, MsgboxShowsTheTextAndWaitsForIt) {

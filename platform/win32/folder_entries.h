@@ -1,0 +1,106 @@
+// Entries of a folder opened as themselves, for deleting them. A deletion
+// acts only through a handle that is the very entry it listed inside its
+// folder: never what a link there points to, and never what another program
+// put in the entry's place after the listing.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace corvane::win {
+
+// A file or folder handle, closed when done.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() { Close(); }
+  FileHandle(FileHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = INVALID_HANDLE_VALUE; }
+  FileHandle& operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      handle_ = other.handle_;
+      other.handle_ = INVALID_HANDLE_VALUE;
+    }
+    return *this;
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  HANDLE Get() const { return handle_; }
+  explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  void Close() {
+    if (*this) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// The name the file system finally gives what a handle holds, whole
+// ("\\?\C:\..." or "\\?\UNC\..."), links on the way resolved; empty when it
+// cannot tell.
+std::wstring FinalName(HANDLE file);
+
+// A name (or a pattern) in a folder; a root's name already ends in its
+// separator.
+std::wstring InFolder(const std::wstring& folder, const std::wstring& name);
+
+// A folder as the user named it, links on the way to it followed, held open
+// so that nothing renames or replaces it while it is worked in.
+class HeldFolder {
+ public:
+  explicit HeldFolder(const std::wstring& path);
+
+  // Empty when the folder could not be opened or named.
+  const std::wstring& FinalName() const { return name_; }
+
+ private:
+  FileHandle handle_;
+  std::wstring name_;
+};
+
+// An entry of a folder, opened as itself and told apart by that handle.
+class FolderEntry {
+ public:
+  enum class Kind {
+    Unknown,  // not the entry listed, a link the system followed, or not opened: left alone
+    File,
+    Folder,   // held: nothing renames or replaces it until it is deleted
+    Link,     // a link (of any kind) opened as itself
+  };
+
+  // Opens `name` in the folder that `folder` names exactly (whole, see
+  // WholePath) and that the file system finally names `folderFinal`, as the
+  // kind the listing gave; an entry that turns out another kind is Unknown.
+  FolderEntry(const std::wstring& folder, const std::wstring& folderFinal, const std::wstring& name,
+              bool listedAsFolder);
+
+  Kind What() const { return kind_; }
+  // The entry's exact path and its final name; a folder's entries are
+  // opened under them.
+  const std::wstring& Path() const { return path_; }
+  const std::wstring& FinalName() const { return final_; }
+
+  // Calls the visitor with the name and attributes of each entry of a held
+  // folder, "." and ".." left out, as the folder's own handle lists them;
+  // the names are those the file system holds. False when it cannot list.
+  bool ForEachEntry(const std::function<void(const std::wstring& name, DWORD attributes)>& visit) const;
+
+  // Deletes what the handle holds, a link as itself, read-only cleared first
+  // when asked (a folder must be empty by then). True when it is gone. An
+  // Unknown entry is never deleted.
+  bool Delete(bool evenReadOnly);
+
+ private:
+  FileHandle handle_;
+  std::wstring path_;
+  std::wstring final_;
+  DWORD attributes_ = 0;
+  Kind kind_ = Kind::Unknown;
+};
+
+}  // namespace corvane::win
