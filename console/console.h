@@ -136,6 +136,7 @@ class Console {
   // The nine variables and what the second stages keep of their arguments;
   // memory only, empty at start. Index 0 of the arrays is unused.
   std::array<std::string, 10> VarValues{};  // var1 .. var9
+  std::array<std::uint32_t, 10> VarSetCounts{};  // how often each was set
   std::string CopySourcePath;                // carried from the source line to the copy
   std::string CopyDestPath;
   std::string WavPath;

@@ -130,7 +130,8 @@ void Interpreter::CommonTail() {
 
 Interpreter::LineSource::LineSource(Interpreter& interp, std::string identity)
     : interp_(interp), index_(interp.sources_.size()) {
-  interp_.sources_.push_back({std::move(identity)});
+  const bool ranAway = interp_.ended_.count(identity) != 0;
+  interp_.sources_.push_back({std::move(identity), ranAway});
 }
 
 // Sources end in the reverse order of their start, as the runs do.
@@ -138,31 +139,62 @@ Interpreter::LineSource::~LineSource() { interp_.sources_.resize(index_); }
 
 bool Interpreter::LineSource::Ending() const { return interp_.sources_[index_].ending; }
 
+void Interpreter::LineSource::RunLine() const {
+  if (Ending()) {
+    // Nothing runs; the input line is left empty, as a run leaves it.
+    interp_.window_.SetInputText("");
+    return;
+  }
+  interp_.Interpret(false);
+}
+
 // The repetition starts at the outermost source that occurs again below it;
 // the sources above it are each on the chain once, so they run on.
 void Interpreter::EndRepetition() {
   for (std::size_t outer = 0; outer < sources_.size(); ++outer) {
     for (std::size_t inner = outer + 1; inner < sources_.size(); ++inner) {
       if (sources_[inner].identity == sources_[outer].identity) {
-        for (std::size_t ending = outer; ending < sources_.size(); ++ending) sources_[ending].ending = true;
+        for (std::size_t ending = outer; ending < sources_.size(); ++ending) {
+          sources_[ending].ending = true;
+          ended_.insert(sources_[ending].identity);
+        }
         return;
       }
     }
   }
 }
 
-void Interpreter::ExecuteCommand() {
+void Interpreter::ExecuteCommand() { Interpret(true); }
+
+void Interpreter::Interpret(bool typed) {
   struct DepthGuard {
     int& depth;
     explicit DepthGuard(int& d) : depth(d) { ++depth; }
     ~DepthGuard() { --depth; }
   } guard(depth_);
 
+  // A typed line starts with no source ended; the line it interrupted gets
+  // back the ones that had ended in it.
+  struct TypedLine {
+    std::set<std::string>& ended;
+    const bool typed;
+    std::set<std::string> outer;
+    TypedLine(std::set<std::string>& e, bool t) : ended(e), typed(t) {
+      if (typed) outer = std::exchange(ended, {});
+    }
+    ~TypedLine() {
+      if (typed) ended = std::move(outer);
+    }
+    TypedLine(const TypedLine&) = delete;
+    TypedLine& operator=(const TypedLine&) = delete;
+  };
+
   try {
     if (depth_ > kMaxNesting) {
       EndRepetition();
       FailOutOfStack();
     }
+    const TypedLine line(ended_, typed);
     window_.MoveOutputCaretToEnd();
     window_.SetStatusText("Last Command Entered: " + clock_.NowText());
     if (ConsoleActive) window_.SetCaption("Corvane");

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,7 +98,8 @@ class Interpreter {
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
 
-  // Interprets what the input line holds now.
+  // Interprets what the input line holds now, as a typed line; a source
+  // feeds its lines through LineSource::RunLine.
   void ExecuteCommand();
 
   // State shared by every run, nested or not.
@@ -131,7 +133,10 @@ class Interpreter {
   // when the chain of sources then holds one twice, the outermost such
   // source and every source below it end: each runs none of its remaining
   // lines and finishes as usual. So a runaway ends where it repeats, and
-  // everything around it runs on.
+  // everything around it runs on. A source that ended so is remembered until
+  // the typed line it ran in is done: started again meanwhile, it runs none
+  // of its lines, so each source runs away at most once per typed line. A
+  // line typed meanwhile is a typed line of its own.
   class LineSource {
    public:
     // Equal identities name the same source.
@@ -142,6 +147,11 @@ class Interpreter {
 
     // True once this source is to run no further lines.
     bool Ending() const;
+
+    // Interprets what the input line holds now as this source's next line.
+    // An ending source runs nothing and empties the input line, as a run
+    // leaves it.
+    void RunLine() const;
 
    private:
     Interpreter& interp_;
@@ -154,6 +164,8 @@ class Interpreter {
     bool ending = false;
   };
 
+  // The interpreter's frame; a line no source fed is a typed one.
+  void Interpret(bool typed);
   bool RunPendingStage();
   void Dispatch();
   void CommonTail();
@@ -163,6 +175,7 @@ class Interpreter {
   Clock& clock_;
   int depth_ = 0;
   std::vector<Source> sources_;  // the chain of sources, outermost first
+  std::set<std::string> ended_;  // sources that ran away during this typed line
   std::array<Action, kPendingPlaceCount> stages_;  // the stage serving each place
   std::vector<CommandWord> words_;
 };

@@ -49,6 +49,9 @@ class OperatingSystem {
   // The names of the normal files in a folder (no folders, hidden or system
   // files), in the file system's order; none for a missing folder.
   virtual std::vector<std::string> ListNormalFiles(const std::string& folder) = 0;
+  // A text that is the same for every path naming the same file, however it
+  // is spelled, and differs for another file.
+  virtual std::string FileIdentityOf(const std::string& path) = 0;
   // Deletes a folder with everything in it, read-only files included, without
   // asking. One trailing backslash is dropped. True only when the folder
   // existed and is gone; what could be deleted stays deleted either way. A

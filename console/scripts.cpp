@@ -1,8 +1,6 @@
 // Running scripts and ExtCommands, line by line, through the interpreter.
 #include "console/scripts.h"
 
-#include <utility>
-
 #include "console/console.h"
 #include "platform/runtime_error.h"
 #include "platform/textfile.h"
@@ -43,16 +41,12 @@ void RunLines(Console& c, const std::string& path) {
   // The piece after the last line end is not a line.
   pieces.pop_back();
   if (pieces.size() > kMaxScriptLines) throw RuntimeError(kErrOverflow, "Corvane", "Overflow");
-  // The file's name is the source, whatever the letter case it is given in.
-  std::string identity = "file " + path;
-  for (char& ch : identity) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  const Interpreter::LineSource source(c.Interp(), std::move(identity));
+  // The file itself is the source, however its path is spelled.
+  const Interpreter::LineSource source(c.Interp(), "file " + c.System().FileIdentityOf(path));
   for (const std::string& line : pieces) {
     if (source.Ending()) break;
     c.Host().SetInputText(line);
-    c.Interp().ExecuteCommand();
+    source.RunLine();
   }
 }
 

@@ -350,6 +350,7 @@ void delflop(Console& c) {
 void setvar(Console& c, int index) {
   ConsoleHost& host = c.Host();
   c.VarValues[index] = host.InputText();
+  ++c.VarSetCounts[index];
   host.AppendOutput(" - (Value set)");
   host.AppendOutput(" - " + host.InputText());
   host.SetInputText("");
@@ -359,9 +360,11 @@ void setvar(Console& c, int index) {
 // The words var1 .. var9: the value runs as if it had been entered.
 void RunVariable(Console& c, int index) {
   c.Host().AppendOutput(" - (var command)");
-  const Interpreter::LineSource source(c.Interp(), "var" + std::to_string(index));
+  // A value set again is another source of lines.
+  const Interpreter::LineSource source(
+      c.Interp(), "var" + std::to_string(index) + " set " + std::to_string(c.VarSetCounts[index]));
   c.Host().SetInputText(c.VarValues[index]);
-  c.Interp().ExecuteCommand();
+  source.RunLine();
 }
 
 void SubstituteVariable(Console& c) {

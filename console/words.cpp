@@ -131,9 +131,10 @@ std::vector<CommandWord> BuiltInWords(Console& c) {
       {.word = "last",
        .action =
            [&c, &host] {
-             const Interpreter::LineSource source(c.Interp(), "last");
+             // Another line stored since is another source.
+             const Interpreter::LineSource source(c.Interp(), "last " + c.Interp().LastCommand);
              host.SetInputText(c.Interp().LastCommand);
-             c.Interp().ExecuteCommand();
+             source.RunLine();
            }},
       {.word = "setvar1", .prompt = "Enter the value for variable 1", .waits = PendingSetVar(1), .stage = setvar(1)},
       {.word = "setvar2", .prompt = "Enter the value for variable 2", .waits = PendingSetVar(2), .stage = setvar(2)},

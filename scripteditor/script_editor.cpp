@@ -52,38 +52,33 @@ std::string ExtCommandSavePath(const std::string& programFolder, const std::stri
 
 namespace {
 
-// The digits that end a serial or parallel port's name: 0 to 9, and the
-// superscripts one, two and three (one byte in the Western code pages, two in
-// UTF-8). Elsewhere those bytes are letters, which are refused all the same.
-bool IsPortDigits(std::string_view digits) {
-  if (digits.size() == 1) {
-    const char d = digits[0];
-    return (d >= '0' && d <= '9') || d == '\xB9' || d == '\xB2' || d == '\xB3';
-  }
-  return digits == "\xC2\xB9" || digits == "\xC2\xB2" || digits == "\xC2\xB3";
+// The digit that ends a serial or parallel port's name: 0 to 9, and the
+// superscripts one, two and three.
+bool IsPortDigit(char16_t d) {
+  return (d >= u'0' && d <= u'9') || d == u'\u00B9' || d == u'\u00B2' || d == u'\u00B3';
 }
 
 // Windows opens a device, not a file, for these names, whatever their
 // letter case and extension, and with blanks before the extension.
-bool IsDeviceName(const std::string& name) {
-  std::string base = name.substr(0, name.find('.'));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+bool IsDeviceName(std::u16string_view name) {
+  std::u16string base(name.substr(0, name.find(u'.')));
+  while (!base.empty() && base.back() == u' ') base.pop_back();
+  for (char16_t& c : base) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
   }
-  if (base == "con" || base == "prn" || base == "aux" || base == "nul") return true;
-  if (base == "conin$" || base == "conout$") return true;
-  return base.size() > 3 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0) &&
-         IsPortDigits(std::string_view(base).substr(3));
+  if (base == u"con" || base == u"prn" || base == u"aux" || base == u"nul") return true;
+  if (base == u"conin$" || base == u"conout$") return true;
+  return base.size() == 4 && (base.compare(0, 3, u"com") == 0 || base.compare(0, 3, u"lpt") == 0) &&
+         IsPortDigit(base[3]);
 }
 
 }  // namespace
 
-bool IsExtCommandName(const std::string& name) {
-  if (name.find_first_of("\\/:") != std::string::npos) return false;
+bool IsExtCommandName(std::u16string_view name) {
+  if (name.find_first_of(u"\\/:") != std::u16string_view::npos) return false;
   if (IsDeviceName(name)) return false;
   // Windows drops trailing dots and blanks, so such a name is "." or "..".
-  return name.empty() || name.find_first_not_of(". ") != std::string::npos;
+  return name.empty() || name.find_first_not_of(u". ") != std::u16string_view::npos;
 }
 
 std::string ReadScriptFile(const std::string& path) {

@@ -30,9 +30,10 @@ std::string ExtCommandSavePath(const std::string& programFolder, const std::stri
 // holds a path separator or a drive, is made of dots and blanks only ("."
 // and ".." among them), or names a device (CON, PRN, AUX, NUL, CONIN$,
 // CONOUT$, COM0 to COM9 and LPT0 to LPT9, and COM and LPT with a superscript
-// one, two or three, with any extension). An empty name passes: it names the
-// folder itself, which no file operation accepts.
-bool IsExtCommandName(const std::string& name);
+// one, two or three, with any extension). The name is taken as the file
+// system reads it, in UTF-16, whatever code page it was typed in. An empty
+// name passes: it names the folder itself, which no file operation accepts.
+bool IsExtCommandName(std::u16string_view name);
 
 // The whole file as the editor's text: every line followed by CR LF. Throws
 // RuntimeError when the file cannot be read or holds a NUL, which the text

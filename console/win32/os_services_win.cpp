@@ -297,6 +297,39 @@ std::vector<std::string> WindowsServices::ListNormalFiles(const std::string& fol
   return win::ListNormalFiles(folder);
 }
 
+std::string WindowsServices::FileIdentityOf(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  // The file's volume and its number there: the same for every path to it,
+  // links included.
+  HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    if (known) {
+      return "volume " + std::to_string(information.dwVolumeSerialNumber) + " file " +
+             std::to_string(information.nFileIndexHigh) + ":" + std::to_string(information.nFileIndexLow);
+    }
+  }
+  // Otherwise the full path, in one letter case, as the file system compares.
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length);
+    length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  if (length == 0 || length >= full.size()) return "path " + path;
+  full.resize(length);
+  CharUpperBuffW(full.data(), length);
+  const int size = static_cast<int>(length);
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, full.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, full.data(), size, text.data(), bytes, nullptr, nullptr);
+  return "path " + text;
+}
+
 bool WindowsServices::FolderExists(const std::string& path) { return win::FolderExists(path); }
 
 bool WindowsServices::KillFolder(const std::string& FullPath) {

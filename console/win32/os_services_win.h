@@ -21,6 +21,7 @@ class WindowsServices : public OperatingSystem {
   void DeleteFilesByPattern(const std::string& pattern) override;
   bool FolderExists(const std::string& path) override;
   std::vector<std::string> ListNormalFiles(const std::string& folder) override;
+  std::string FileIdentityOf(const std::string& path) override;
   bool KillFolder(const std::string& FullPath) override;
   bool SaveTextToFile(const std::string& path, const std::string& text, bool replace) override;
 

@@ -15,8 +15,8 @@
 namespace corvane::win {
 
 // The program's text in the file system's characters, every byte as the
-// system's narrow calls read it.
-std::wstring WidePath(std::string_view text);
+// system's narrow calls read it (or as the code page given reads it).
+std::wstring WidePath(std::string_view text, UINT codePage = CP_ACP);
 
 // A listed name as the program's text, when that text names the same entry
 // again: every character is written in the code page as it stands (no

@@ -8,6 +8,7 @@
 #include "console/scripts.h"
 #include "console/win32/form1.h"
 #include "platform/runtime_error.h"
+#include "platform/win32/file_names.h"
 #include "platform/win32/window_kit.h"
 #include "scripteditor/script_editor.h"
 
@@ -180,8 +181,10 @@ void Form4::RunFileOperation(const char* failureMessage, Operation operation) {
 namespace {
 
 // A name that would leave the ExtCommands folder fails like a missing file.
+// It is judged as the file system will read it.
 void RequireExtCommandName(const std::string& name) {
-  if (!IsExtCommandName(name)) {
+  const std::wstring wide = WidePath(name);
+  if (!IsExtCommandName(std::u16string(wide.begin(), wide.end()))) {
     throw RuntimeError(kErrBadFileNameOrNumber, kTitle, "Bad file name or number");
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,6 +34,9 @@ class RecordingOperatingSystem : public OperatingSystem {
   std::vector<std::string> folderFiles;   // what ListNormalFiles lists (not recorded in calls)
   int listings = 0;
   std::string lastListedFolder;
+  // What FileIdentityOf answers for a path (not recorded in calls); any other
+  // path is its own identity, in lower case.
+  std::map<std::string, std::string> fileIdentities;
   bool killFolderResult = true;
   bool saveTextResult = true;
   bool playSoundResult = true;
@@ -75,6 +79,15 @@ class RecordingOperatingSystem : public OperatingSystem {
     ++listings;
     lastListedFolder = folder;
     return folderFiles;
+  }
+  std::string FileIdentityOf(const std::string& path) override {
+    const auto found = fileIdentities.find(path);
+    if (found != fileIdentities.end()) return found->second;
+    std::string lower = path;
+    for (char& ch : lower) {
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return lower;
   }
   bool KillFolder(const std::string& FullPath) override {
     Record("KillFolder", {Text(FullPath)});

@@ -80,39 +80,43 @@ TEST(ScripterTextsTest, HelpCaptionsAndExtCommandPaths) {
 
 TEST(ScripterTextsTest, ExtCommandNamesThatStayInTheFolder) {
   const struct {
-    const char* name;
+    const char16_t* name;
     bool accepted;
   } cases[] = {
-      {"hello", true},       {"Go.Now", true},    {"a b", true},      {"..x", true},
-      {" x ", true},         {"", true},          {"..\\config", false}, {"a/b", false},
-      {"C:\\evil", false},   {"C:evil", false},   {"name:stream", false}, {"\\\\server\\share", false},
-      {".", false},          {"..", false},       {"...", false},     {".. ", false},
-      {" ", false},
+      {u"hello", true},       {u"Go.Now", true},    {u"a b", true},      {u"..x", true},
+      {u" x ", true},         {u"", true},          {u"..\\config", false}, {u"a/b", false},
+      {u"C:\\evil", false},   {u"C:evil", false},   {u"name:stream", false}, {u"\\\\server\\share", false},
+      {u".", false},          {u"..", false},       {u"...", false},     {u".. ", false},
+      {u" ", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsExtCommandName(c.name), c.accepted) << '"' << c.name << '"';
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsExtCommandName(c.name), c.accepted) << ::testing::PrintToString(std::u16string(c.name));
+  }
 }
 
 // Saving as such a name would write to the device and report success.
 TEST(ScripterTextsTest, ExtCommandNamesThatNameADevice) {
   const struct {
-    const char* name;
+    const char16_t* name;
     bool accepted;
   } cases[] = {
-      {"nul", false},       {"NUL", false},       {"Con", false},      {"prn", false},
-      {"aux", false},       {"com1", false},      {"COM9", false},     {"lpt1", false},
-      {"LpT9", false},      {"nul.txt", false},   {"CON.krs", false},  {"aux.tar.gz", false},
-      {"com5.", false},     {"nul ", false},      {"prn .txt", false}, {"lpt3  .x", false},
-      {"com0", false},      {"LPT0.txt", false},  {"conin$", false},   {"CONOUT$", false},
-      {"ConIn$.krs", false}, {"conout$ .x", false},
-      // Superscript one, two and three, in the Western code pages and in UTF-8.
-      {"COM\xB9", false},   {"com\xB2.txt", false}, {"LPT\xB3", false}, {"lpt\xC2\xB9", false},
-      {"COM\xC2\xB3.a", false},
-      {"com10", true},      {"lpt", true},        {"com", true},       {"null", true},
-      {"nul1", true},       {"conx.txt", true},   {"xcon", true},      {"a.nul", true},
-      {"my con", true},     {"nul_x", true},      {"conin", true},     {"conout$x", true},
-      {"com\xB4", true},    {"lpt\xC2\xB4", true}, {"com\xB9\xB9", true}, {"clock$", true},
+      {u"nul", false},       {u"NUL", false},       {u"Con", false},      {u"prn", false},
+      {u"aux", false},       {u"com1", false},      {u"COM9", false},     {u"lpt1", false},
+      {u"LpT9", false},      {u"nul.txt", false},   {u"CON.krs", false},  {u"aux.tar.gz", false},
+      {u"com5.", false},     {u"nul ", false},      {u"prn .txt", false}, {u"lpt3  .x", false},
+      {u"com0", false},      {u"LPT0.txt", false},  {u"conin$", false},   {u"CONOUT$", false},
+      {u"ConIn$.krs", false}, {u"conout$ .x", false},
+      // Superscript one, two and three.
+      {u"COM\u00B9", false}, {u"com\u00B2.txt", false}, {u"LPT\u00B3", false}, {u"lpt\u00B9", false},
+      {u"COM\u00B3.a", false},
+      {u"com10", true},      {u"lpt", true},        {u"com", true},       {u"null", true},
+      {u"nul1", true},       {u"conx.txt", true},   {u"xcon", true},      {u"a.nul", true},
+      {u"my con", true},     {u"nul_x", true},      {u"conin", true},     {u"conout$x", true},
+      {u"com\u00B4", true}, {u"lpt\u00B4", true},  {u"com\u00B9\u00B9", true}, {u"clock$", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsExtCommandName(c.name), c.accepted) << '"' << c.name << '"';
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsExtCommandName(c.name), c.accepted) << ::testing::PrintToString(std::u16string(c.name));
+  }
 }
 
 TEST(ExtCommandListingTest, CopiesIntoTheTableFromSlotZero) {

@@ -424,6 +424,126 @@ TEST_F(ScriptsTest, LinesTypedDuringAScriptRunWhileARunawayAmongThemEnds) {
   EXPECT_EQ(window.output, "\r\n - clock - It is Now " + clock.NowText());
 }
 
+// A file is one source however its path is spelled: a script naming itself
+// by several spellings ends as one naming itself by one. As distinct
+// sources the spellings would start each other again: about 100 * 2^5 runs.
+TEST_F(ScriptsTest, ScriptNamingItselfBySeveralSpellingsEndsAsByOne) {
+  const int depth = Interpreter::kMaxNesting;
+  // Spelling i has i times ".\" before the name; spelling 0 is typed.
+  const auto spelling = [this](int i) { return folder.string() + "\\" + Repeated(".\\", i) + "self.krs"; };
+  const struct {
+    const char* name;
+    int first, last;  // the spellings the script names, one per run of it
+  } cases[] = {
+      {"one spelling", 0, 0},
+      {"five other spellings", 1, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string lines;
+    for (int i = c.first; i <= c.last; ++i) lines += "execmode2\r\nexecscript\r\n" + spelling(i) + "\r\n";
+    Write("self.krs", lines);
+    for (int i = 0; i <= c.last; ++i) os.fileIdentities[spelling(i)] = "self";
+    window.output.clear();
+    window.eventPasses = 0;
+    StopAfterEventPasses(100 * depth, [this] { fs::remove(folder / "self.krs"); });
+    console->Interp().Pending[PendingScriptPath] = true;
+    Enter(spelling(0));
+    // Each run down to the depth starts the next; the deepest one's first
+    // line is refused, and every run then ends.
+    EXPECT_EQ(Count(window.output, " - (Executing "), static_cast<size_t>(depth));
+    EXPECT_EQ(Count(window.output, " - (End Of Script)"), static_cast<size_t>(depth));
+    EXPECT_EQ(Count(window.output, " - (Error)"), 1u);
+    EXPECT_EQ(console->Interp().Depth(), 0);
+  }
+}
+
+// ExtCommands m1 to mk, each holding the lines m1 to mk, with mk typed: every
+// file names itself, and the ones above each repetition go on and start it
+// again. Each source runs away once, and started again in the same line runs
+// nothing.
+TEST_F(ScriptsTest, ExtCommandsThatEachNameThemAllRunAwayOnceEach) {
+  const size_t depth = Interpreter::kMaxNesting;
+  for (size_t k : {3u, 10u}) {
+    SCOPED_TRACE(k);
+    std::string lines;
+    for (size_t i = 1; i <= k; ++i) lines += "m" + std::to_string(i) + "\r\n";
+    os.folderFiles.clear();
+    for (size_t i = 1; i <= k; ++i) ExtCommand("m" + std::to_string(i), lines);
+    // The typed mk runs once. Its line j starts mj, which runs away once: it
+    // is started at the depth - 1 levels below mk (the chain holds `depth`
+    // sources when the run beyond is refused), and each but the deepest,
+    // whose first line is refused, first starts m1 to mj-1, which have ended
+    // and run nothing. So 1 + sum over j of (depth - 1) + (depth - 2)(j - 1)
+    // runs (592 for k = 3, 5,401 for k = 10), and one error per source.
+    const size_t runs = 1 + k * (depth - 1) + (depth - 2) * k * (k - 1) / 2;
+    window.output.clear();
+    window.eventPasses = 0;
+    StopAfterEventPasses(static_cast<int>(20 * runs), [this] { os.folderFiles.clear(); });
+    Enter("m" + std::to_string(k));
+    EXPECT_EQ(Count(window.output, " - (Executing "), runs);
+    EXPECT_EQ(Count(window.output, " - (End Of Script)"), runs);
+    EXPECT_EQ(Count(window.output, " - (Error)"), k);
+    EXPECT_EQ(console->Interp().Depth(), 0);
+
+    window.onEvents = nullptr;
+    window.output.clear();
+    Enter("ptk");
+    EXPECT_EQ(window.output, "\r\n - ptk - Punish teht damn tker!");
+  }
+}
+
+// What ran away is remembered for the rest of the typed line: a variable
+// started again there runs nothing, unless it was set again in between, which
+// makes it another source even with the same value. A line typed meanwhile,
+// and the next typed line, start with nothing remembered.
+TEST_F(ScriptsTest, RunawayIsRememberedForTheTypedLineOnly) {
+  const std::string path =
+      ExtCommand("main", "var1\r\nptk\r\nvar1\r\nsetvar1\r\nvar1\r\nvar1\r\nvar1\r\n");
+  console->VarValues[1] = "var1";
+  bool typed = false;
+  std::function<void()> typeDuringPtk = [&] {
+    if (!typed && Count(window.output, "Punish") == 1 && window.input.empty()) {
+      typed = true;
+      Enter("var1");
+    } else if (!typed) {
+      window.onEvents = typeDuringPtk;
+    }
+  };
+  window.onEvents = typeDuringPtk;
+  Enter("main");
+  ASSERT_TRUE(typed);
+  const int depth = Interpreter::kMaxNesting;
+  const std::string var = "\r\n - var1 - (var command)";
+  // The script's lines run a level below the typed line, and the line typed
+  // during ptk's tail another level below.
+  EXPECT_EQ(window.output, " - [Enter the Scripts path]\r\n - (Executing " + path + ")" +
+                               Repeated(var, depth - 1) + " - (Error)" +
+                               "\r\n - ptk - Punish teht damn tker!" + Repeated(var, depth - 2) + " - (Error)" +
+                               var + "\r\n - setvar1 - [Enter the value for variable 1]\r\n - (Value set) - var1" +
+                               Repeated(var, depth - 1) + " - (Error)" + var + " - (End Of Script)");
+
+  window.output.clear();
+  Enter("var1");
+  EXPECT_EQ(window.output, Repeated(var, depth) + " - (Error)");
+}
+
+// "last" with another line stored is another source too.
+TEST_F(ScriptsTest, LastRunsAgainOnceAnotherLineIsStored) {
+  // "again" is stored as the last line before its ExtCommand exists; a line
+  // that names an ExtCommand stores nothing.
+  Enter("again");
+  ExtCommand("again", "last\r\n");
+  ExtCommand("outer", "last\r\nptk\r\nlast\r\n");
+  window.output.clear();
+  Enter("outer");
+  EXPECT_EQ(Count(window.output, " - (Error)"), 1u);
+  const std::string end =
+      "\r\n - ptk - Punish teht damn tker!\r\n - last\r\n - ptk - Punish teht damn tker! - (End Of Script)";
+  ASSERT_GE(window.output.size(), end.size());
+  EXPECT_EQ(window.output.substr(window.output.size() - end.size()), end);
+}
+
 TEST_F(ScriptsTest, WaitingPathOrAddressTakesAnExtCommandNameAsTyped) {
   ExtCommand("notes", "ptk");
   struct Case {

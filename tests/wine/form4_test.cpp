@@ -19,6 +19,7 @@
 #include "console/console.h"
 #include "console/scripts.h"
 #include "console/win32/form1.h"
+#include "platform/win32/file_names.h"
 #include "scripteditor/script_editor.h"
 #include "tests/support/console_folder_test.h"
 #include "tests/support/wine_test_util.h"
@@ -459,6 +460,32 @@ TEST_F(Form4Test, EachFailedFileOperationShowsItsOneMessage) {
   // Afterwards every file operation works again.
   Menu(editor, Form4::kMenuOpenCommand, {Type("alpha")});
   EXPECT_EQ(TextOf(editor.Text1()), "ptk\r\n");
+}
+
+// A name is judged as the file system reads it, in whatever code page it was
+// typed: in 949 the superscripts are two bytes each, and a byte that is a
+// superscript in one code page is a letter in another.
+TEST(ExtCommandNameCodePagesTest, DeviceNamesAreKnownInEveryCodePage) {
+  const struct {
+    UINT codePage;
+    const char* name;
+    bool accepted;
+  } cases[] = {
+      {1252, "COM\xB9", false},
+      {65001, "lpt\xC2\xB9", false},
+      {949, "COM\xA9\xF6", false},
+      {949, "lpt\xA9\xF7.txt", false},
+      {949, "LPT\xA9\xF8", false},
+      {949, "COM\xB0\xA1", true},  // a Hangul syllable
+      {1250, "COM\xB9", true},      // a with ogonek
+      {932, "\x95\x5C", true},     // one kanji, whose second byte is a backslash's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.codePage) + " " + c.name);
+    ASSERT_TRUE(IsValidCodePage(c.codePage));
+    const std::wstring wide = WidePath(c.name, c.codePage);
+    EXPECT_EQ(IsExtCommandName(std::u16string(wide.begin(), wide.end())), c.accepted);
+  }
 }
 
 TEST_F(Form4Test, HelpShowsItsMessage) {

@@ -644,6 +644,29 @@ TEST(SaveTextToFile, ReplacesOrAppendsALine) {
   EXPECT_EQ(ReadBytes(busy), "old");
 }
 
+// -------------------------------------------------------------- FileIdentityOf
+
+// Every path to one file answers the same, a hard link's included; another
+// file of the same name answers otherwise.
+TEST(FileIdentityOf, SameForEveryPathToOneFile) {
+  Sandbox box;
+  box.Folder("sub");
+  box.File("self.krs");
+  box.File("sub\\self.krs");
+  const std::string linked = box / "linked.krs";
+  ASSERT_TRUE(CreateHardLinkA(linked.c_str(), (box / "self.krs").c_str(), nullptr));
+  WindowsServices os;
+  const std::string self = os.FileIdentityOf(box / "self.krs");
+  for (const std::string& path : {box / ".\\self.krs", box / ".\\.\\SELF.KRS", box / "sub\\..\\self.krs",
+                                  box.Path() + "/./Self.krs", linked}) {
+    EXPECT_EQ(os.FileIdentityOf(path), self) << path;
+  }
+  EXPECT_NE(os.FileIdentityOf(box / "sub\\self.krs"), self);
+  // A file that cannot be opened is known by its full path, in any case.
+  EXPECT_EQ(os.FileIdentityOf(box / "missing.krs"), os.FileIdentityOf(box / "sub\\..\\MISSING.krs"));
+  EXPECT_NE(os.FileIdentityOf(box / "missing.krs"), os.FileIdentityOf(box / "missing2.krs"));
+}
+
 // ------------------------------------------------------ the shell and printing
 
 TEST(ShellOpen, AMissingFileAnswersAFailure) {

@@ -108,6 +108,32 @@ TEST_F(ScriptsOnWindowTest, ExtCommandNamingItselfTwiceEndsAndTheConsoleGoesOn) 
       << form->OutputText().substr(output.size() - 100);
 }
 
+// A script naming itself by several spellings of its path is one source: it
+// ends after the depth's number of runs and one error, as by one spelling.
+TEST_F(ScriptsOnWindowTest, ScriptNamingItselfBySeveralSpellingsEndsAsByOne) {
+  std::string lines;
+  std::string dots;
+  for (int i = 1; i <= 5; ++i) {
+    dots += ".\\";
+    lines += "execmode2\r\nexecscript\r\n" + folder.string() + "\\" + dots + (i % 2 ? "SELF.krs" : "self.krs") +
+             "\r\n";
+  }
+  const std::string script = Write(folder / "self.krs", lines);
+  Enter("execmode2");
+  Enter("execscript");
+  Enter(script);
+  const std::string output = form->OutputText();
+  const auto count = [&output](const std::string& piece) {
+    size_t found = 0;
+    for (size_t at = output.find(piece); at != std::string::npos; at = output.find(piece, at + 1)) ++found;
+    return found;
+  };
+  EXPECT_EQ(count(" - (Executing "), static_cast<size_t>(Interpreter::kMaxNesting));
+  EXPECT_EQ(count(" - (End Of Script)"), static_cast<size_t>(Interpreter::kMaxNesting));
+  EXPECT_EQ(count(" - (Error)"), 1u);
+  EXPECT_EQ(form->console().Interp().Depth(), 0);
+}
+
 // Only the repetition ends: the script around a runaway variable runs its next
 // line and ends as usual, and the input line is empty again.
 TEST_F(ScriptsOnWindowTest, ScriptGoesOnAfterARunawayVariable) {
