@@ -301,17 +301,9 @@ std::string WindowsServices::FileIdentityOf(const std::string& path) {
   const std::wstring wide = WidePath(path);
   // The file's volume and its number there: the same for every path to it,
   // links included.
-  HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    BY_HANDLE_FILE_INFORMATION information{};
-    const bool known = GetFileInformationByHandle(file, &information) != 0;
-    CloseHandle(file);
-    if (known) {
-      return "volume " + std::to_string(information.dwVolumeSerialNumber) + " file " +
-             std::to_string(information.nFileIndexHigh) + ":" + std::to_string(information.nFileIndexLow);
-    }
+  if (const std::optional<FileIdentity> identity = IdentityOf(wide, 0)) {
+    const auto [volume, high, low] = *identity;
+    return "volume " + std::to_string(volume) + " file " + std::to_string(high) + ":" + std::to_string(low);
   }
   // Otherwise the full path, in one letter case, as the file system compares.
   std::wstring full(MAX_PATH, L'\0');
