@@ -45,7 +45,8 @@ add_custom_command(TARGET Corvane POST_BUILD
 
 if(CORVANE_TESTS AND CMAKE_SIZEOF_VOID_P EQUAL 8)
   file(GLOB WINE_TESTS CONFIGURE_DEPENDS tests/wine/*_test.cpp)
-  add_executable(corvane_wine_tests ${WINE_TESTS} ${RESOURCE_SCRIPT})
+  # The page heap replaces the test program's operator new and delete.
+  add_executable(corvane_wine_tests ${WINE_TESTS} tests/wine/page_heap.cpp ${RESOURCE_SCRIPT})
   target_link_libraries(corvane_wine_tests PRIVATE corvane_windows GTest::gtest_main)
   target_link_options(corvane_wine_tests PRIVATE ${WIN_LINK_OPTIONS})
   gtest_discover_tests(corvane_wine_tests

@@ -7,6 +7,14 @@
 // keeps itself alive, so that releasing it from inside (a skin change during
 // a drag, a window procedure that lets go of it) ends it only when that call
 // is over. Window_Detach sends no message.
+//
+// The form it skins is held the same way. The frame painting, the repaint of
+// the skinned buttons and the redraws that attaching held walk the form's
+// controls, or lists of windows, and send messages on the way; the owner's
+// handling of those may end the form, detach the engine or attach it again.
+// Each such walk holds the form it started with and stops once that is no
+// longer the engine's form, and so does the painting it is part of: it makes
+// no graphics object for a form the engine has let go of.
 #pragma once
 
 #include <windows.h>
@@ -214,7 +222,7 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   bool Get_Active() const { return m_bActive; }
   bool Has_SysMenu() const;
   bool Has_SizeBorder() const;
-  void Set_Form(const SkinnedForm& form) { m_Form = form; }
+  void Set_Form(const SkinnedForm& form) { m_Form = std::make_shared<const SkinnedForm>(form); }
 
   // ---------------------------------------------------------- frame painting
   void Calc_MinMax();
@@ -334,7 +342,11 @@ class cNeoClass : public MISubclass, public std::enable_shared_from_this<cNeoCla
   std::int32_t m_TopBorderHeight = 0;
 
   // ----------------------------------------------------- filled by Attach
-  std::optional<SkinnedForm> m_Form;
+  // The skinned form. Never changed in place: attaching makes a new one and
+  // detaching lets go of it, so a walk that holds the one it started with
+  // reads nothing freed, and tells by comparing whether it is still the
+  // engine's.
+  std::shared_ptr<const SkinnedForm> m_Form;
   HWND m_hWnd = nullptr;
   std::optional<Picture> m_PicCaption, m_PicBorders;
   bool m_bActive = false;

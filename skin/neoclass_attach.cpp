@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "skin/neoclass.h"
@@ -102,7 +103,7 @@ void cNeoClass::Attach(const SkinnedForm& mFrm) {
   // would draw: a frame about to be painted over.
   SendMessageA(m_hWnd, WM_NCACTIVATE, 1, -1);
   Redraw(m_hWnd, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
-  if (m_Form) Refresh_Frame(*m_Form);
+  if (const std::shared_ptr<const SkinnedForm> form = m_Form) Refresh_Frame(*form);
 }
 
 cNeoClass::PaintHold::PaintHold(cNeoClass& engine) : engine_(engine) { ++engine_.m_PaintHeld; }
@@ -111,14 +112,20 @@ cNeoClass::PaintHold::~PaintHold() {
   if (--engine_.m_PaintHeld > 0) return;
   std::vector<std::pair<HWND, UINT>> asked;
   asked.swap(engine_.m_RedrawHeld);
+  std::vector<HWND> owed;
+  owed.swap(engine_.m_FrameOwed);
+  // The redraws paint, and the painting sends messages whose handling may
+  // end the form, detach the engine or attach it again: what is left then
+  // belonged to an attachment that is over, and is dropped.
+  const std::shared_ptr<const SkinnedForm> form = engine_.m_Form;
   for (const auto& [h, flags] : asked) {
+    if (engine_.m_Form != form) return;
     if (IsWindow(h)) RedrawWindow(h, nullptr, nullptr, flags);
   }
   // The owed frames are painted now, the way Windows paints a frame, so that
   // they count as painted and the next update leaves them alone.
-  std::vector<HWND> owed;
-  owed.swap(engine_.m_FrameOwed);
   for (HWND h : owed) {
+    if (engine_.m_Form != form) return;
     if (IsWindow(h)) RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASENOW | RDW_NOCHILDREN);
   }
 }

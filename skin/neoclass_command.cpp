@@ -2,6 +2,7 @@
 // state cells, scaled once per button size into the button's state strip,
 // with an optional icon beside its caption.
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,11 +72,14 @@ void cNeoClass::Command_Spoke(HWND lHwnd, std::int32_t lState, bool bPntAll) {
   // Reading a button's caption and font, and the form's repaint, send
   // messages, which may release the engine's owner.
   const std::shared_ptr<cNeoClass> keepAlive = weak_from_this().lock();
-  if (!m_Form) return;
-  // Painting refreshes the form, which may run the engine again; walk a copy.
-  const SkinnedForm form = *m_Form;
+  // Their handling may also end the form, detach the engine or attach it
+  // again: the walk holds the form it started with, and stops, painting
+  // nothing more, once that is no longer the engine's.
+  const std::shared_ptr<const SkinnedForm> form = m_Form;
+  if (!form) return;
+  const auto stillAttached = [&] { return m_Form == form; };
 
-  for (const FormControl& control : form.controls) {
+  for (const FormControl& control : form->controls) {
     if (control.kind != ControlKind::CommandButton || control.handle == nullptr) continue;
     if (!Is_Skinned(control.handle)) continue;  // buttons tagged "NO" have no row
     RECT bounds{};
@@ -103,7 +107,9 @@ void cNeoClass::Command_Spoke(HWND lHwnd, std::int32_t lState, bool bPntAll) {
     info.rcSource = RECT{cellLeft, 0, cellLeft + cellW, height};
     info.rcText = RECT{0, 0, cellW, height};
     info.Caption = CaptionOf(control.handle);
+    if (!stillAttached()) return;
     const ButtonFont font = FontOf(control.handle);
+    if (!stillAttached()) return;
     info.FontName = font.name;
     info.FontHeight = font.height;
     info.Bold = font.bold;
@@ -134,7 +140,8 @@ void cNeoClass::Command_Spoke(HWND lHwnd, std::int32_t lState, bool bPntAll) {
     // paint their plain look over the cell, and on a form that does not
     // clip its children their frame messages would bring us back here
     // without end.
-    RedrawWindow(form.handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_NOCHILDREN);
+    RedrawWindow(form->handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_NOCHILDREN);
+    if (!stillAttached()) return;
   }
 }
 

@@ -3,6 +3,7 @@
 // text and icon; and the caption and size limits read at attaching.
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -227,7 +228,11 @@ void cNeoClass::Draw_Frame(HDC hDC, HWND hWnd, const RECT& rect) {
 }
 
 void cNeoClass::Draw_CaptionText(HDC hDC) {
+  // Reading the form's font sends a message, whose handling may end the
+  // form, detach the engine or attach it again: then no caption font is made.
+  const std::shared_ptr<const SkinnedForm> form = m_Form;
   HFONT formFont = Form_Font();
+  if (m_Form != form) return;
   LOGFONTA described{};
   GetObjectA(formFont, sizeof described, &described);
 
@@ -329,13 +334,18 @@ void cNeoClass::Draw_CaptionIcon(HDC hDC) {
 }
 
 void cNeoClass::Refresh_Controls() const {
-  if (!m_Form) return;
-  for (const FormControl& control : m_Form->controls) {
+  // A control's refresh runs its own painting, the owner's code, which may
+  // end the form, detach the engine or attach it again: the walk holds the
+  // form it started with and stops once that is no longer the engine's.
+  const std::shared_ptr<const SkinnedForm> form = m_Form;
+  if (!form) return;
+  for (const FormControl& control : form->controls) {
     const bool refreshed = control.kind == ControlKind::PictureBox || control.kind == ControlKind::Frame ||
                            (control.kind == ControlKind::CommandButton && !m_SkinCommand);
     if (!refreshed || control.handle == nullptr) continue;
     InvalidateRect(control.handle, nullptr, TRUE);
     UpdateWindow(control.handle);
+    if (m_Form != form) return;
   }
 }
 

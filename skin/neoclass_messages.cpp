@@ -1,5 +1,6 @@
 // The skin engine's handling of the messages of the windows it skins.
 #include <cstring>
+#include <memory>
 
 #include "skin/neoclass.h"
 
@@ -178,12 +179,18 @@ void cNeoClass::Handle_Message(HWND h, UINT message, WPARAM /*wParam*/, LPARAM l
         break;
       case WM_NCPAINT: {
         if (!IsWindowVisible(m_hWnd) || (IsZoomed(h) && m_bMDIChild)) break;
+        // The controls' refresh and the reading of the form's font send
+        // messages, whose handling may end the form, detach the engine or
+        // attach it again: then this form's painting stops there.
+        const std::shared_ptr<const SkinnedForm> painted = m_Form;
         const win::WindowDC dc = win::WindowDC::WithFrame(m_hWnd);
         RECT rect{};
         GetWindowRect(m_hWnd, &rect);
         OffsetRect(&rect, -rect.left, -rect.top);
         Paint_Frame(dc.Get(), rect);
+        if (m_Form != painted) break;
         Draw_CaptionText(dc.Get());
+        if (m_Form != painted) break;
         Draw_CaptionIcon(dc.Get());
         break;
       }

@@ -16,6 +16,7 @@
 
 #include "skin/handle_text.h"
 #include "tests/wine/neoclass_test_access.h"
+#include "tests/wine/page_heap.h"
 #include "tests/support/wine_test_util.h"
 
 namespace corvane::skin {
@@ -754,6 +755,85 @@ TEST_F(NeoClassTest, ReleasingTheEngineWhileItSendsAMessageEndsItWhenTheCallRetu
     EXPECT_EQ(PropertiesOf(button), buttonBefore);
     EXPECT_TRUE(HeapsAreSound());
     DestroyWindow(form);
+  }
+}
+
+TEST_F(NeoClassTest, AnOwnerEndingDetachingOrAttachingWhileTheButtonsArePaintedStopsTheirPainting) {
+  // Repainting the skinned buttons reads each button's caption and font and
+  // repaints the form: the owner's code, which may end the form, detach the
+  // engine or attach it again. The repainting stops there and makes nothing
+  // more.
+  enum class Action { EndTheForm, Detach, AttachAgain };
+  struct OwnerAction {
+    const char* what;
+    Action action;
+  };
+  const OwnerAction actions[] = {{"the owner ends the form", Action::EndTheForm},
+                                 {"the owner detaches the engine", Action::Detach},
+                                 {"the owner attaches the engine again", Action::AttachAgain}};
+  struct Moment {
+    const char* what;
+    bool toForm;  // the message goes to the form, else to the first button
+    UINT message;
+  };
+  const Moment moments[] = {{"reading the first button's caption", false, WM_GETTEXT},
+                            {"reading the first button's font", false, WM_GETFONT},
+                            {"repainting the form after the first button", true, WM_PAINT}};
+  for (const Moment& m : moments) {
+    for (const OwnerAction& a : actions) {
+      SCOPED_TRACE(a.what);
+      SCOPED_TRACE(m.what);
+      const test_page_heap::PagePerObject pageHeap;
+      HWND form = windows.Form();
+      HWND first = windows.Child(form);
+      HWND second = windows.Child(form);
+      engine = std::make_shared<cNeoClass>();
+      GivePictures(*engine);
+      engine->p_ICommand(pictures.Make(90, 21));
+      engine->p_SkinForm(true);
+      engine->p_SkinCommand(true);
+      const SkinnedForm description{form,
+                                    "Form1",
+                                    {{ControlKind::CommandButton, "Command1", {}, "", first},
+                                     {ControlKind::CommandButton, "Command2", {}, "", second}}};
+      engine->Attach(description);
+
+      bool acted = false;
+      std::vector<HWND> askedAfterwards;  // buttons asked for their caption after the owner acted
+      g_onMessage = [&](HWND h, UINT message) {
+        if (acted) {
+          if (message == WM_GETTEXT && (h == first || h == second)) askedAfterwards.push_back(h);
+          return;
+        }
+        if (h != (m.toForm ? form : first) || message != m.message) return;
+        acted = true;
+        switch (a.action) {
+          case Action::EndTheForm:
+            DestroyWindow(form);
+            break;
+          case Action::Detach:
+            engine->Window_Detach();
+            break;
+          case Action::AttachAgain:
+            engine->Attach(description);
+            break;
+        }
+      };
+      engine->Command_Spoke(nullptr, 0, true);
+      g_onMessage = nullptr;
+
+      ASSERT_TRUE(acted);
+      EXPECT_EQ(askedAfterwards, std::vector<HWND>{});
+      EXPECT_EQ(Access().HeldHandles(), std::vector<HGDIOBJ>{});
+      EXPECT_EQ(test_page_heap::FreedAccesses(), 0);
+      for (HWND h : {form, first, second}) {
+        if (IsWindow(h)) {
+          EXPECT_EQ(ProcedureOf(h), &OwnProc);
+        }
+      }
+      engine.reset();
+      if (IsWindow(form)) DestroyWindow(form);
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include "skin/neoclass.h"
 #include "skin/pending_events.h"
 #include "tests/wine/neoclass_test_access.h"
+#include "tests/wine/page_heap.h"
 #include "tests/support/wine_test_util.h"
 
 namespace corvane::skin {
@@ -851,6 +852,170 @@ TEST_F(FrameTest, ASkinChangeWhileTheOldEngineIsAtWorkLeavesTheNewOneInCharge) {
   // The new engine's end still gives the window its own procedure back.
   engine.reset();
   EXPECT_EQ(GetWindowLongPtrA(form, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&FrameTestProc));
+}
+
+// ------------------------------------------------ the owner inside the painting
+
+// What an owner may do inside a message that the engine's painting sends;
+// each lets go of the form the engine keeps.
+enum class Action { EndTheForm, Detach, AttachAgain };
+struct OwnerAction {
+  const char* what;
+  Action action;
+};
+constexpr OwnerAction kOwnerActions[] = {{"the owner ends the form", Action::EndTheForm},
+                                         {"the owner detaches the engine", Action::Detach},
+                                         {"the owner attaches the engine again", Action::AttachAgain}};
+
+class OwnerInsideThePaintingTest : public FrameTest {
+ protected:
+  void Act(Action action, const SkinnedForm& description) {
+    switch (action) {
+      case Action::EndTheForm:
+        DestroyWindow(form);
+        break;
+      case Action::Detach:
+        engine->Window_Detach();
+        break;
+      case Action::AttachAgain:
+        engine->Attach(description);
+        break;
+    }
+  }
+};
+
+TEST_F(OwnerInsideThePaintingTest, InsideAControlsPaintingTheFramesPaintingStops) {
+  // A frame painting refreshes the form's picture boxes and frames, whose
+  // painting is the owner's code. Freed memory faults here: a painting that
+  // read on in the form it was walking would end the test program.
+  enum class Painting { NcPaint, NcActivate, ButtonPress, Attaching };
+  struct FramePainting {
+    const char* what;
+    Painting painting;
+    bool repaintsChildrenAfter;  // its handling repaints every child after the frame
+  };
+  const FramePainting paintings[] = {{"a frame painting", Painting::NcPaint, false},
+                                     {"an activation", Painting::NcActivate, true},
+                                     {"a skinned button's press", Painting::ButtonPress, false},
+                                     {"attaching, as it lets go of its painting", Painting::Attaching, false}};
+  for (const FramePainting& p : paintings) {
+    for (const OwnerAction& a : kOwnerActions) {
+      SCOPED_TRACE(a.what);
+      SCOPED_TRACE(p.what);
+      const test_page_heap::PagePerObject pageHeap;
+      form = CreateWindowExA(WS_EX_TOPMOST, FrameTestClass(), "Owner", kSizable | WS_VISIBLE, 50, 50, 400, 300,
+                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+      ASSERT_NE(form, nullptr);
+      const auto child = [this](int y) {
+        return CreateWindowExA(0, FrameTestClass(), "", WS_CHILD | WS_VISIBLE, 20, y, 80, 25, form, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+      };
+      HWND picture = child(20);
+      HWND frame = child(60);
+      HWND button = child(100);
+      const SkinnedForm description{form,
+                                    "Form1",
+                                    {{ControlKind::PictureBox, "Picture1", {}, "", picture},
+                                     {ControlKind::Frame, "Frame1", {}, "", frame},
+                                     {ControlKind::CommandButton, "Command1", {}, "", button}}};
+      ASSERT_TRUE(PumpUntilIdle());
+      engine = std::make_shared<cNeoClass>();
+      GiveSkin0(*engine);
+      engine->p_ICommand(pictures.Make(90, 21, [](int x, int) { return RGB(x, 90, 90); }));
+      engine->p_SkinCommand(true);
+
+      // The owner acts in the picture box's first painting once armed.
+      bool armed = p.painting == Painting::Attaching;
+      bool acted = false;
+      const void* storage = nullptr;  // where the engine kept the form's controls
+      g_ownProcedure = [&](HWND h, UINT msg) {
+        if (!armed || acted || h != picture || msg != WM_PAINT) return false;
+        acted = true;
+        storage = Access().FormStorage();
+        g_painted.clear();
+        Act(a.action, description);
+        return false;
+      };
+      engine->Attach(description);
+      if (!armed) {
+        ASSERT_TRUE(PumpUntilIdle());
+        armed = true;
+      }
+      switch (p.painting) {
+        case Painting::NcPaint:
+          Repaint();
+          break;
+        case Painting::NcActivate:
+          SendMessageA(form, WM_NCACTIVATE, 1, 0);
+          break;
+        case Painting::ButtonPress:
+          SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+          break;
+        case Painting::Attaching:
+          break;  // done
+      }
+      g_ownProcedure = nullptr;
+
+      ASSERT_TRUE(acted);
+      EXPECT_TRUE(test_page_heap::HasOwnPages(storage));  // else nothing here would show a read of it
+      EXPECT_EQ(test_page_heap::FreedAccesses(), 0);
+      // The painting stopped where the owner acted: the frame after the
+      // picture box was not refreshed, and nothing more was made.
+      if (!p.repaintsChildrenAfter) {
+        EXPECT_EQ(std::count(g_painted.begin(), g_painted.end(), frame), 0);
+      }
+      cNeoClassTestAccess access = Access();
+      EXPECT_EQ(access.HeldHandles(), std::vector<HGDIOBJ>{});
+      EXPECT_EQ(access.HasForm(), a.action == Action::AttachAgain);
+      EXPECT_FALSE(test_page_heap::Readable(storage));  // the form the painting held went with it
+      if (IsWindow(form)) {
+        EXPECT_EQ(GetWindowLongPtrA(form, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&FrameTestProc));
+      }
+      engine.reset();
+      if (IsWindow(form)) DestroyWindow(form);
+      form = nullptr;
+      ASSERT_TRUE(PumpUntilIdle());
+    }
+  }
+}
+
+TEST_F(OwnerInsideThePaintingTest, AsTheCaptionAsksForTheFormsFontThePaintingStops) {
+  // The caption is drawn in the form's font, which the painting asks the
+  // form for: the owner's code again. Nothing is drawn or made after it.
+  for (const OwnerAction& a : kOwnerActions) {
+    SCOPED_TRACE(a.what);
+    Skin(kSizable, "The owner's caption");
+    const SkinnedForm description{form, "Form1", {}};
+    bool acted = false;
+    g_ownProcedure = [&](HWND h, UINT msg) {
+      if (acted || h != form || msg != WM_GETFONT) return false;
+      acted = true;
+      Act(a.action, description);
+      return false;
+    };
+    Repaint();
+    g_ownProcedure = nullptr;
+
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(Access().HeldHandles(), std::vector<HGDIOBJ>{});  // no caption icon made
+    if (IsWindow(form)) {
+      // The caption bar was copied out before, and nothing drawn over it
+      // since: neither the white caption nor the icon.
+      HDC dc = GetWindowDC(form);
+      int white = 0;
+      for (int y = 0; y < 29; ++y) {
+        for (int x = 0; x < 320; ++x) white += GetPixel(dc, x, y) == RGB(255, 255, 255) ? 1 : 0;
+      }
+      ReleaseDC(form, dc);
+      EXPECT_EQ(white, 0);
+      EXPECT_COLOUR(Pixel(14 + 8, 7 + 8), CaptionColumn(22));
+    }
+    engine.reset();
+    if (IsWindow(form)) DestroyWindow(form);
+    form = nullptr;
+    DestroyIcon(icon);
+    icon = nullptr;
+  }
 }
 
 // ------------------------------------------------------------------- drag

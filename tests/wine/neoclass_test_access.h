@@ -45,7 +45,9 @@ struct cNeoClassTestAccess {
 
   // Fields that attaching fills.
   HWND hWnd() const { return e.m_hWnd; }
-  bool HasForm() const { return e.m_Form.has_value(); }
+  bool HasForm() const { return static_cast<bool>(e.m_Form); }
+  // Where the engine keeps the form's controls; null without a form.
+  const void* FormStorage() const { return e.m_Form ? e.m_Form->controls.data() : nullptr; }
   bool HasPicCaption() const { return e.m_PicCaption.has_value(); }
   std::int32_t ButtonW() const { return e.m_ButtonW; }
   std::int32_t ButtonH() const { return e.m_ButtonH; }
@@ -123,6 +125,24 @@ struct cNeoClassTestAccess {
   std::int32_t Get_WinRow(HWND h) const { return e.Get_WinRow(h); }
   HWND Get_RowHwnd(std::int32_t r) const { return e.Get_RowHwnd(r); }
   void Unsubclass_All() { e.Unsubclass_All(); }
+
+  // Every GDI handle the engine holds: its surfaces, the caption icon's
+  // image and mask, the button font and the buttons' strips.
+  std::vector<HGDIOBJ> HeldHandles() const {
+    std::vector<HGDIOBJ> held;
+    const auto add = [&held](const cNeoClass::Surface& surface) {
+      if (surface.dc.Get() != nullptr) held.push_back(surface.dc.Get());
+      if (surface.bitmap.Get() != nullptr) held.push_back(surface.bitmap.Get());
+    };
+    for (const auto& surface : e.m_Surfaces) add(surface);
+    add(e.m_CaptionIcon.image);
+    add(e.m_CaptionIcon.mask);
+    if (e.m_CommandFont.Get() != nullptr) held.push_back(e.m_CommandFont.Get());
+    if (e.m_WindowTable) {
+      for (const auto& row : *e.m_WindowTable) add(row.strip);
+    }
+    return held;
+  }
 
   // Skinned command buttons: the state strip recorded in a button's row.
   struct Strip {
