@@ -763,14 +763,6 @@ TEST_F(NeoClassTest, AnOwnerEndingDetachingOrAttachingWhileTheButtonsArePaintedS
   // repaints the form: the owner's code, which may end the form, detach the
   // engine or attach it again. The repainting stops there and makes nothing
   // more.
-  enum class Action { EndTheForm, Detach, AttachAgain };
-  struct OwnerAction {
-    const char* what;
-    Action action;
-  };
-  const OwnerAction actions[] = {{"the owner ends the form", Action::EndTheForm},
-                                 {"the owner detaches the engine", Action::Detach},
-                                 {"the owner attaches the engine again", Action::AttachAgain}};
   struct Moment {
     const char* what;
     bool toForm;  // the message goes to the form, else to the first button
@@ -780,7 +772,7 @@ TEST_F(NeoClassTest, AnOwnerEndingDetachingOrAttachingWhileTheButtonsArePaintedS
                             {"reading the first button's font", false, WM_GETFONT},
                             {"repainting the form after the first button", true, WM_PAINT}};
   for (const Moment& m : moments) {
-    for (const OwnerAction& a : actions) {
+    for (const NamedOwnerAction& a : kOwnerActions) {
       SCOPED_TRACE(a.what);
       SCOPED_TRACE(m.what);
       const test_page_heap::PagePerObject pageHeap;
@@ -807,17 +799,7 @@ TEST_F(NeoClassTest, AnOwnerEndingDetachingOrAttachingWhileTheButtonsArePaintedS
         }
         if (h != (m.toForm ? form : first) || message != m.message) return;
         acted = true;
-        switch (a.action) {
-          case Action::EndTheForm:
-            DestroyWindow(form);
-            break;
-          case Action::Detach:
-            engine->Window_Detach();
-            break;
-          case Action::AttachAgain:
-            engine->Attach(description);
-            break;
-        }
+        ActAsOwner(a.action, *engine, description);
       };
       engine->Command_Spoke(nullptr, 0, true);
       g_onMessage = nullptr;

@@ -856,33 +856,7 @@ TEST_F(FrameTest, ASkinChangeWhileTheOldEngineIsAtWorkLeavesTheNewOneInCharge) {
 
 // ------------------------------------------------ the owner inside the painting
 
-// What an owner may do inside a message that the engine's painting sends;
-// each lets go of the form the engine keeps.
-enum class Action { EndTheForm, Detach, AttachAgain };
-struct OwnerAction {
-  const char* what;
-  Action action;
-};
-constexpr OwnerAction kOwnerActions[] = {{"the owner ends the form", Action::EndTheForm},
-                                         {"the owner detaches the engine", Action::Detach},
-                                         {"the owner attaches the engine again", Action::AttachAgain}};
-
-class OwnerInsideThePaintingTest : public FrameTest {
- protected:
-  void Act(Action action, const SkinnedForm& description) {
-    switch (action) {
-      case Action::EndTheForm:
-        DestroyWindow(form);
-        break;
-      case Action::Detach:
-        engine->Window_Detach();
-        break;
-      case Action::AttachAgain:
-        engine->Attach(description);
-        break;
-    }
-  }
-};
+using OwnerInsideThePaintingTest = FrameTest;
 
 TEST_F(OwnerInsideThePaintingTest, InsideAControlsPaintingTheFramesPaintingStops) {
   // A frame painting refreshes the form's picture boxes and frames, whose
@@ -899,7 +873,7 @@ TEST_F(OwnerInsideThePaintingTest, InsideAControlsPaintingTheFramesPaintingStops
                                      {"a skinned button's press", Painting::ButtonPress, false},
                                      {"attaching, as it lets go of its painting", Painting::Attaching, false}};
   for (const FramePainting& p : paintings) {
-    for (const OwnerAction& a : kOwnerActions) {
+    for (const NamedOwnerAction& a : kOwnerActions) {
       SCOPED_TRACE(a.what);
       SCOPED_TRACE(p.what);
       const test_page_heap::PagePerObject pageHeap;
@@ -933,7 +907,7 @@ TEST_F(OwnerInsideThePaintingTest, InsideAControlsPaintingTheFramesPaintingStops
         acted = true;
         storage = Access().FormStorage();
         g_painted.clear();
-        Act(a.action, description);
+        ActAsOwner(a.action, *engine, description);
         return false;
       };
       engine->Attach(description);
@@ -966,7 +940,7 @@ TEST_F(OwnerInsideThePaintingTest, InsideAControlsPaintingTheFramesPaintingStops
       }
       cNeoClassTestAccess access = Access();
       EXPECT_EQ(access.HeldHandles(), std::vector<HGDIOBJ>{});
-      EXPECT_EQ(access.HasForm(), a.action == Action::AttachAgain);
+      EXPECT_EQ(access.HasForm(), a.action == OwnerAction::AttachAgain);
       EXPECT_FALSE(test_page_heap::Readable(storage));  // the form the painting held went with it
       if (IsWindow(form)) {
         EXPECT_EQ(GetWindowLongPtrA(form, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&FrameTestProc));
@@ -982,7 +956,7 @@ TEST_F(OwnerInsideThePaintingTest, InsideAControlsPaintingTheFramesPaintingStops
 TEST_F(OwnerInsideThePaintingTest, AsTheCaptionAsksForTheFormsFontThePaintingStops) {
   // The caption is drawn in the form's font, which the painting asks the
   // form for: the owner's code again. Nothing is drawn or made after it.
-  for (const OwnerAction& a : kOwnerActions) {
+  for (const NamedOwnerAction& a : kOwnerActions) {
     SCOPED_TRACE(a.what);
     Skin(kSizable, "The owner's caption");
     const SkinnedForm description{form, "Form1", {}};
@@ -990,7 +964,7 @@ TEST_F(OwnerInsideThePaintingTest, AsTheCaptionAsksForTheFormsFontThePaintingSto
     g_ownProcedure = [&](HWND h, UINT msg) {
       if (acted || h != form || msg != WM_GETFONT) return false;
       acted = true;
-      Act(a.action, description);
+      ActAsOwner(a.action, *engine, description);
       return false;
     };
     Repaint();

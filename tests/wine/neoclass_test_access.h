@@ -155,4 +155,30 @@ struct cNeoClassTestAccess {
   }
 };
 
+// What an owner may do inside a message that the engine sends; each lets go
+// of the form the engine keeps.
+enum class OwnerAction { EndTheForm, Detach, AttachAgain };
+struct NamedOwnerAction {
+  const char* what;
+  OwnerAction action;
+};
+inline constexpr NamedOwnerAction kOwnerActions[] = {
+    {"the owner ends the form", OwnerAction::EndTheForm},
+    {"the owner detaches the engine", OwnerAction::Detach},
+    {"the owner attaches the engine again", OwnerAction::AttachAgain}};
+
+inline void ActAsOwner(OwnerAction action, cNeoClass& engine, const SkinnedForm& form) {
+  switch (action) {
+    case OwnerAction::EndTheForm:
+      DestroyWindow(form.handle);
+      break;
+    case OwnerAction::Detach:
+      engine.Window_Detach();
+      break;
+    case OwnerAction::AttachAgain:
+      engine.Attach(form);
+      break;
+  }
+}
+
 }  // namespace corvane::skin
