@@ -250,6 +250,19 @@ size_t Count(const std::string& text, const std::string& piece) {
   return count;
 }
 
+// Runs `type` once, in the tail of the first line that answered "ptk": its
+// answer is out and the input line is empty. `typed` tells that it ran.
+void TypeInTheFirstPtksTail(FakeConsoleWindow& window, const std::function<void()>& type, bool& typed) {
+  window.onEvents = [&window, type, &typed] {
+    if (Count(window.output, "Punish") == 1 && window.input.empty()) {
+      typed = true;
+      type();
+    } else {
+      TypeInTheFirstPtksTail(window, type, typed);
+    }
+  };
+}
+
 std::string Repeated(const std::string& piece, int times) {
   std::string text;
   for (int i = 0; i < times; ++i) text += piece;
@@ -399,17 +412,10 @@ TEST_F(ScriptsTest, LinesTypedDuringAScriptRunWhileARunawayAmongThemEnds) {
   const std::string path = ExtCommand("three", "ptk\r\nptk\r\nptk\r\n");
   console->VarValues[1] = "var1";
   bool typed = false;
-  std::function<void()> typeDuringFirstLine = [&] {
-    // The first line's tail: its answer is out and the input line is empty.
-    if (!typed && Count(window.output, "Punish") == 1 && window.input.empty()) {
-      typed = true;
-      Enter("var1");
-      Enter("clock");
-    } else if (!typed) {
-      window.onEvents = typeDuringFirstLine;
-    }
-  };
-  window.onEvents = typeDuringFirstLine;
+  TypeInTheFirstPtksTail(window, [this] {
+    Enter("var1");
+    Enter("clock");
+  }, typed);
   Enter("three");
   ASSERT_TRUE(typed);
   const int depth = Interpreter::kMaxNesting;
@@ -502,15 +508,7 @@ TEST_F(ScriptsTest, RunawayIsRememberedForTheTypedLineOnly) {
       ExtCommand("main", "var1\r\nptk\r\nvar1\r\nsetvar1\r\nvar1\r\nvar1\r\nvar1\r\n");
   console->VarValues[1] = "var1";
   bool typed = false;
-  std::function<void()> typeDuringPtk = [&] {
-    if (!typed && Count(window.output, "Punish") == 1 && window.input.empty()) {
-      typed = true;
-      Enter("var1");
-    } else if (!typed) {
-      window.onEvents = typeDuringPtk;
-    }
-  };
-  window.onEvents = typeDuringPtk;
+  TypeInTheFirstPtksTail(window, [this] { Enter("var1"); }, typed);
   Enter("main");
   ASSERT_TRUE(typed);
   const int depth = Interpreter::kMaxNesting;
