@@ -80,7 +80,7 @@ add_dependencies(distributable Corvane quorvet corvane_waitwindow)
 
 # Benchmarks: programs that print their figures, run on demand by bench.sh.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  foreach(bench console frame skin script)
+  foreach(bench console frame skin script deletion)
     add_executable(corvane_${bench}_bench bench/${bench}_bench.cpp ${RESOURCE_SCRIPT})
     target_link_libraries(corvane_${bench}_bench PRIVATE corvane_windows)
     target_link_options(corvane_${bench}_bench PRIVATE ${WIN_LINK_OPTIONS})
