@@ -101,38 +101,49 @@ bool IsRootOrDevice(std::string path) {
   return false;
 }
 
-// Deletes an entry of a folder (given by its exact path and its final name)
+// A name added to a folder's path, as InFolder makes it.
+void AddName(std::wstring& folder, const std::wstring& name) {
+  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  folder += name;
+}
+
+// Deletes an entry of a folder (given by its exact path and its HandleName)
 // as the folder's listing gave it: a folder with everything it holds, a
-// file, a link as itself. It goes on past anything that cannot be deleted,
-// so only that and the folders around it remain. Each entry is opened as
-// itself and acted on only when that handle is the very entry inside its
-// folder (see FolderEntry), and a folder is held while it is emptied and
-// listed through its own handle; so the walk never leaves the folder it was
-// given, and takes what the program's code page cannot write too.
-bool DeleteEntry(const std::wstring& folder, const std::wstring& folderFinal, const std::wstring& name,
-                 bool listedAsFolder) {
-  FolderEntry entry(folder, folderFinal, name, listedAsFolder);
+// file, a link as itself. It goes on past anything
+// that cannot be deleted, so only that and the folders around it remain.
+// Each entry is opened as itself and acted on only when that handle is the
+// very entry inside its folder (see FolderEntry), and a folder is held while
+// it is emptied and listed through its own handle; so the walk never leaves
+// the folder it was given, and takes what the program's code page cannot
+// write too. The folder's path and name grow by each folder entered and are
+// put back as it is left, so a deep tree costs no whole path per level.
+bool DeleteEntry(std::wstring& folder, std::wstring& folderName, const std::wstring& name, bool listedAsFolder) {
+  FolderEntry entry(folder, folderName, name, listedAsFolder);
   if (entry.What() != FolderEntry::Kind::Folder) return entry.Delete(true);
 
-  struct Listed {
-    std::wstring name;
-    bool folder;
-  };
-  std::vector<Listed> entries;
+  const std::size_t pathLength = folder.size();
+  const std::size_t nameLength = folderName.size();
+  AddName(folder, name);
+  AddName(folderName, name);
+  std::vector<std::wstring> names;
+  std::vector<bool> folders;
   bool complete = true;
-  const bool listed = entry.ForEachEntry([&](const std::wstring& name, DWORD attributes) {
-    if (StaysInFolder(name)) {
-      entries.push_back({name, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  const bool listed = entry.ForEachEntry([&](const std::wstring& inside, DWORD attributes) {
+    if (StaysInFolder(inside)) {
+      names.push_back(inside);
+      folders.push_back((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
     } else {
       complete = false;  // never followed
     }
   });
   if (!listed) complete = false;
-  if (testing_hooks::g_afterFolderListed) testing_hooks::g_afterFolderListed(entry.Path());
+  if (testing_hooks::g_afterFolderListed) testing_hooks::g_afterFolderListed(folder);
 
-  for (const Listed& inside : entries) {
-    complete = DeleteEntry(entry.Path(), entry.FinalName(), inside.name, inside.folder) && complete;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    complete = DeleteEntry(folder, folderName, names[i], folders[i]) && complete;
   }
+  folder.resize(pathLength);
+  folderName.resize(nameLength);
   return complete && entry.Delete(true);
 }
 
@@ -341,7 +352,7 @@ bool WindowsServices::KillFolder(const std::string& FullPath) {
     if (around.back() == L':') around += L'\\';  // a drive's root
     const HeldFolder held(around);
     WIN32_FIND_DATAW listed{};
-    if (held.FinalName().empty() ||
+    if (held.Name().empty() ||
         !ForEachFolderEntryW(whole, [&listed](const WIN32_FIND_DATAW& found) {
           listed = found;
           return false;
@@ -349,7 +360,8 @@ bool WindowsServices::KillFolder(const std::string& FullPath) {
         (listed.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !StaysInFolder(listed.cFileName)) {
       return false;
     }
-    const bool complete = DeleteEntry(around, held.FinalName(), listed.cFileName, true);
+    std::wstring heldName = held.Name();
+    const bool complete = DeleteEntry(around, heldName, listed.cFileName, true);
     return complete && !win::FolderExists(path);
   } catch (const std::exception&) {
     return false;

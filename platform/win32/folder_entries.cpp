@@ -1,5 +1,7 @@
 #include "platform/win32/folder_entries.h"
 
+#include <winternl.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -20,21 +22,26 @@ DWORD WritableAttributes(DWORD attributes) {
   return kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept;
 }
 
-// Whether two final names name one entry. Wine's final names drop the
-// trailing dots and blanks of some of their parts (of every last part, and
-// of a folder's when it ends in a dot), which Windows keeps; so where the
-// names differ, they are compared with every part's trailing dots and blanks
+// A name's part without its trailing dots and blanks.
+std::wstring WithoutTrailingDots(const std::wstring& part) {
+  std::size_t kept = part.size();
+  while (kept > 0 && (part[kept - 1] == L'.' || part[kept - 1] == L' ')) --kept;
+  return part.substr(0, kept);
+}
+
+// Whether two handle names name one entry. Wine's names drop the trailing
+// dots and blanks of some of their parts (of every last part, and of a
+// folder's when it ends in a dot), which Windows keeps; so where the names
+// differ, they are compared with every part's trailing dots and blanks
 // dropped.
-bool SameFinalName(const std::wstring& a, const std::wstring& b) {
+bool SameName(const std::wstring& a, const std::wstring& b) {
   if (a == b) return true;
   const auto trimmed = [](const std::wstring& name) {
     std::wstring result;
     std::size_t start = 0;
     for (;;) {
       const std::size_t end = std::min(name.find(L'\\', start), name.size());
-      std::size_t kept = end;
-      while (kept > start && (name[kept - 1] == L'.' || name[kept - 1] == L' ')) --kept;
-      result.append(name, start, kept - start);
+      result += WithoutTrailingDots(name.substr(start, end - start));
       if (end == name.size()) return result;
       result += L'\\';
       start = end + 1;
@@ -59,6 +66,30 @@ std::wstring FinalName(HANDLE file) {
   }
 }
 
+std::wstring HandleName(HANDLE file) {
+  // What the system answers when the buffer is too small for the name.
+  constexpr NTSTATUS kLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
+  constexpr NTSTATUS kBufferOverflow = static_cast<NTSTATUS>(0x80000005L);
+  constexpr NTSTATUS kBufferTooSmall = static_cast<NTSTATUS>(0xC0000023L);
+  // 8-byte aligned, and large enough for most names; none passes 32,767
+  // characters.
+  std::vector<LONGLONG> buffer(256);
+  for (;;) {
+    const ULONG size = static_cast<ULONG>(buffer.size() * sizeof(LONGLONG));
+    ULONG needed = 0;
+    const NTSTATUS status = NtQueryObject(file, ObjectNameInformation, buffer.data(), size, &needed);
+    if (NT_SUCCESS(status)) {
+      const auto* information = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(buffer.data());
+      if (information->Name.Buffer == nullptr) return {};
+      return std::wstring(information->Name.Buffer, information->Name.Length / sizeof(wchar_t));
+    }
+    if ((status != kLengthMismatch && status != kBufferOverflow && status != kBufferTooSmall) || size >= 1u << 20) {
+      return {};
+    }
+    buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed / sizeof(LONGLONG) + 1));
+  }
+}
+
 std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
   return folder + (!folder.empty() && folder.back() == L'\\' ? L"" : L"\\") + name;
 }
@@ -69,15 +100,15 @@ HeldFolder::HeldFolder(const std::wstring& path)
   BY_HANDLE_FILE_INFORMATION information{};
   if (handle_ && GetFileInformationByHandle(handle_.Get(), &information) &&
       (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    name_ = win::FinalName(handle_.Get());
+    name_ = HandleName(handle_.Get());
   }
 }
 
-FolderEntry::FolderEntry(const std::wstring& folder, const std::wstring& folderFinal, const std::wstring& name,
-                         bool listedAsFolder)
-    : path_(InFolder(folder, name)) {
+FolderEntry::FolderEntry(const std::wstring& folder, const std::wstring& folderName, const std::wstring& name,
+                         bool listedAsFolder) {
   constexpr DWORD kAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
-  handle_ = FileHandle(CreateFileW(path_.c_str(), listedAsFolder ? kAccess | FILE_LIST_DIRECTORY : kAccess,
+  handle_ = FileHandle(CreateFileW(InFolder(folder, name).c_str(),
+                                   listedAsFolder ? kAccess | FILE_LIST_DIRECTORY : kAccess,
                                    listedAsFolder ? kShareHeld : kShareAll, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   FILE_ATTRIBUTE_TAG_INFO information{};
@@ -86,12 +117,12 @@ FolderEntry::FolderEntry(const std::wstring& folder, const std::wstring& folderF
     return;
   }
   attributes_ = information.FileAttributes;
-  final_ = win::FinalName(handle_.Get());
   // Windows opens a link as itself. Where the system opened what the link
-  // points to instead (Wine does), the handle's final name is elsewhere; so
-  // it is where the entry, or a folder on its way, was swapped for something
-  // else since the listing.
-  if (final_.empty() || !SameFinalName(final_, InFolder(folderFinal, name))) {
+  // points to instead (Wine does), the handle's name is elsewhere; so it is
+  // where the entry, or a folder on its way, was swapped for something else
+  // since the listing.
+  const std::wstring handleName = HandleName(handle_.Get());
+  if (handleName.empty() || !SameName(handleName, InFolder(folderName, name))) {
     kind_ = Kind::Unknown;
   } else if (attributes_ & FILE_ATTRIBUTE_REPARSE_POINT) {
     kind_ = Kind::Link;
@@ -130,11 +161,13 @@ bool FolderEntry::Delete(bool evenReadOnly) {
     writable.FileAttributes = WritableAttributes(attributes_);
     SetFileInformationByHandle(handle_.Get(), FileBasicInfo, &writable, sizeof writable);
   }
+  // Told by the handle, not by looking the name up again: under Wine a name
+  // that is gone is searched for through its whole folder.
   FILE_DISPOSITION_INFO disposition{TRUE};
   const bool marked =
       SetFileInformationByHandle(handle_.Get(), FileDispositionInfo, &disposition, sizeof disposition) != 0;
-  handle_.Close();  // the entry goes as the handle closes
-  return marked && GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES;
+  handle_.Close();
+  return marked;
 }
 
 }  // namespace corvane::win

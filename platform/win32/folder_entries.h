@@ -42,8 +42,14 @@ class FileHandle {
 
 // The name the file system finally gives what a handle holds, whole
 // ("\\?\C:\..." or "\\?\UNC\..."), links on the way resolved; empty when it
-// cannot tell.
+// cannot tell. Wine cannot give one longer than about MAX_PATH.
 std::wstring FinalName(HANDLE file);
+
+// The name the system gives what a handle holds, however long, links on the
+// way resolved ("\??\C:\..." under Wine, "\Device\...\..." on Windows); empty
+// when it cannot tell. Only for comparing with another handle's name read the
+// same way.
+std::wstring HandleName(HANDLE file);
 
 // A name (or a pattern) in a folder; a root's name already ends in its
 // separator.
@@ -55,8 +61,8 @@ class HeldFolder {
  public:
   explicit HeldFolder(const std::wstring& path);
 
-  // Empty when the folder could not be opened or named.
-  const std::wstring& FinalName() const { return name_; }
+  // Its HandleName; empty when the folder could not be opened or named.
+  const std::wstring& Name() const { return name_; }
 
  private:
   FileHandle handle_;
@@ -74,16 +80,12 @@ class FolderEntry {
   };
 
   // Opens `name` in the folder that `folder` names exactly (whole, see
-  // WholePath) and that the file system finally names `folderFinal`, as the
-  // kind the listing gave; an entry that turns out another kind is Unknown.
-  FolderEntry(const std::wstring& folder, const std::wstring& folderFinal, const std::wstring& name,
+  // WholePath) and whose HandleName is `folderName`, as the kind the listing
+  // gave; an entry that turns out another kind is Unknown.
+  FolderEntry(const std::wstring& folder, const std::wstring& folderName, const std::wstring& name,
               bool listedAsFolder);
 
   Kind What() const { return kind_; }
-  // The entry's exact path and its final name; a folder's entries are
-  // opened under them.
-  const std::wstring& Path() const { return path_; }
-  const std::wstring& FinalName() const { return final_; }
 
   // Calls the visitor with the name and attributes of each entry of a held
   // folder, "." and ".." left out, as the folder's own handle lists them;
@@ -91,14 +93,14 @@ class FolderEntry {
   bool ForEachEntry(const std::function<void(const std::wstring& name, DWORD attributes)>& visit) const;
 
   // Deletes what the handle holds, a link as itself, read-only cleared first
-  // when asked (a folder must be empty by then). True when it is gone. An
-  // Unknown entry is never deleted.
+  // when asked (a folder must be empty by then). True when the system took
+  // the deletion: the entry goes as the handle closes, or, where another
+  // program still holds it, once that program lets go. An Unknown entry is
+  // never deleted.
   bool Delete(bool evenReadOnly);
 
  private:
   FileHandle handle_;
-  std::wstring path_;
-  std::wstring final_;
   DWORD attributes_ = 0;
   Kind kind_ = Kind::Unknown;
 };

@@ -129,28 +129,37 @@ TEST(KillFolder, DeletesAWholeTreeWithOrWithoutATrailingBackslash) {
   }
 }
 
+// A file another program holds open: where it shares no deletion, it stays;
+// where it does, it goes only once that program lets go. Either way its
+// folder is not empty meanwhile, so the tree is not wholly deleted, and the
+// rest stays deleted.
 TEST(KillFolder, FileInUseMakesItFalseAndTheRestStaysDeleted) {
-  Sandbox box;
-  BuildTree(box, "tree");
-  box.Folder("tree\\busy");
-  box.File("tree\\busy\\held.txt");
-  box.File("tree\\busy\\free.txt");
-  const std::string held = box / "tree\\busy\\held.txt";
-  HANDLE file =
-      CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  for (const DWORD share : {DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_DELETE}}) {
+    SCOPED_TRACE(share & FILE_SHARE_DELETE ? "sharing deletion" : "sharing no deletion");
+    Sandbox box;
+    BuildTree(box, "tree");
+    box.Folder("tree\\busy");
+    box.File("tree\\busy\\held.txt");
+    box.File("tree\\busy\\free.txt");
+    const std::string held = box / "tree\\busy\\held.txt";
+    HANDLE file = CreateFileA(held.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
 
-  WindowsServices os;
-  EXPECT_FALSE(os.KillFolder(box / "tree"));
-  EXPECT_TRUE(Exists(held));
-  for (const char* gone : {"tree\\plain.txt", "tree\\readonly.txt", "tree\\hidden.sys",
-                           "tree\\a", "tree\\locked", "tree\\empty", "tree\\busy\\free.txt"}) {
-    EXPECT_FALSE(Exists(box / gone)) << gone;
+    WindowsServices os;
+    EXPECT_FALSE(os.KillFolder(box / "tree"));
+    if ((share & FILE_SHARE_DELETE) == 0) {
+      EXPECT_TRUE(Exists(held));
+    }
+    EXPECT_TRUE(Exists(box / "tree\\busy"));
+    for (const char* gone : {"tree\\plain.txt", "tree\\readonly.txt", "tree\\hidden.sys", "tree\\a",
+                             "tree\\locked", "tree\\empty", "tree\\busy\\free.txt"}) {
+      EXPECT_FALSE(Exists(box / gone)) << gone;
+    }
+
+    CloseHandle(file);
+    EXPECT_TRUE(os.KillFolder(box / "tree"));
+    EXPECT_FALSE(Exists(box / "tree"));
   }
-
-  CloseHandle(file);
-  EXPECT_TRUE(os.KillFolder(box / "tree"));
-  EXPECT_FALSE(Exists(box / "tree"));
 }
 
 // Entries named in the file system's own characters, as another program
@@ -385,6 +394,50 @@ TEST(Deletions, AFileLinkGoesAsALinkOrStays) {
     } else {
       EXPECT_EQ(error, linkStays ? kErrPathFileAccess : 0);
     }
+  }
+}
+
+// A tree far deeper than MAX_PATH, its inner names past 1,000 characters,
+// goes as any tree does, through the same checks: a link at its bottom goes
+// as a link or stays, and what it points to stays.
+TEST(KillFolder, DeletesATreeWhoseInnerNamesPassAThousandCharacters) {
+  for (const bool linkAtTheBottom : {false, true}) {
+    SCOPED_TRACE(linkAtTheBottom ? "a link at the bottom" : "folders and files");
+    Sandbox box;
+    box.Folder("outside");
+    box.File("outside\\precious.txt", "precious");
+    std::wstring path = WholePath(WidePath(box / "deep"));
+    ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+    std::vector<std::wstring> files;
+    // Long names keep it shallow: under Wine every open of a path costs as
+    // much again for each folder on its way.
+    for (int level = 1; level <= 60; ++level) {
+      path += L"\\a-folder-of-the-tree";
+      ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << level;
+      if (level % 15 == 0) {
+        files.push_back(path + L"\\file.txt");
+        HANDLE file = CreateFileW(files.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_READONLY,
+                                  nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << level;
+        CloseHandle(file);
+      }
+    }
+    ASSERT_GT(path.size(), 1000u);
+    std::unique_ptr<test_files::Link> link;
+    if (linkAtTheBottom) {
+      link = std::make_unique<test_files::Link>(std::string(path.begin(), path.end()) + "\\linked", box / "outside",
+                                                test_files::Link::To::Folder);
+      if (!link->Made()) GTEST_SKIP() << "no folder link can be made here";
+    }
+
+    WindowsServices os;
+    const bool answer = os.KillFolder(box / "deep");
+    EXPECT_EQ(ReadBytes(box / "outside\\precious.txt"), "precious");
+    EXPECT_EQ(answer, !Exists(box / "deep"));
+    for (const std::wstring& file : files) EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    // Wine opens what the link points to: the link stays, and the folders
+    // around it.
+    EXPECT_EQ(answer, !(linkAtTheBottom && test_files::Link::IsUnderWine()));
   }
 }
 
