@@ -7,7 +7,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace corvane::win {
 
@@ -51,6 +55,12 @@ std::wstring FinalName(HANDLE file);
 // same way.
 std::wstring HandleName(HANDLE file);
 
+// A file's or folder's identity: its volume and its number there.
+using FileIdentity = std::tuple<DWORD, DWORD, DWORD>;
+std::optional<FileIdentity> IdentityOf(HANDLE file);
+// Of what a path opens, with the flags given besides backup semantics.
+std::optional<FileIdentity> IdentityOf(const std::wstring& path, DWORD flags);
+
 // A name (or a pattern) in a folder; a root's name already ends in its
 // separator.
 std::wstring InFolder(const std::wstring& folder, const std::wstring& name);
@@ -69,6 +79,35 @@ class HeldFolder {
   std::wstring name_;
 };
 
+// Wine names a handle with the trailing dots and blanks of its parts dropped
+// ("b." and "b " are both "b"), so where two paths differ only in those, the
+// name cannot tell which of them a handle holds: each is the other's twin.
+
+// The twins of `folder` (whole, see WholePath), found from the root down by
+// listing each folder on its way. A part typed in another letter case opens
+// the entry the system finds in any case, so parts are matched in any case,
+// and the entry a part opens is not its twin.
+std::vector<std::wstring> TwinFolders(const std::wstring& folder);
+
+// The twins of the entries of a folder: the other entries of the folder, and
+// those of the folder's own twins, whose names differ only in trailing dots
+// and blanks.
+class TwinEntries {
+ public:
+  // For a folder (whole), the names it lists, and its twin folders.
+  TwinEntries(const std::wstring& folder, const std::vector<std::wstring>& names,
+              const std::vector<std::wstring>& twinFolders);
+
+  // The paths of the twins of the entry `name` of the folder.
+  std::vector<std::wstring> Of(const std::wstring& name) const;
+
+ private:
+  std::wstring folder_;
+  // Paths by their names without trailing dots and blanks; only the names
+  // that have a twin somewhere are kept.
+  std::unordered_map<std::wstring, std::vector<std::wstring>> byName_;
+};
+
 // An entry of a folder, opened as itself and told apart by that handle.
 class FolderEntry {
  public:
@@ -81,9 +120,11 @@ class FolderEntry {
 
   // Opens `name` in the folder that `folder` names exactly (whole, see
   // WholePath) and whose HandleName is `folderName`, as the kind the listing
-  // gave; an entry that turns out another kind is Unknown.
+  // gave; an entry that turns out another kind is Unknown. `twins` are the
+  // paths of the entry's twins: a handle that is the very file one of them
+  // opens is not the entry, and is Unknown.
   FolderEntry(const std::wstring& folder, const std::wstring& folderName, const std::wstring& name,
-              bool listedAsFolder);
+              bool listedAsFolder, const std::vector<std::wstring>& twins);
 
   Kind What() const { return kind_; }
 

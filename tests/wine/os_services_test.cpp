@@ -441,6 +441,96 @@ TEST(KillFolder, DeletesATreeWhoseInnerNamesPassAThousandCharacters) {
   }
 }
 
+// A folder beside its twin, whose name differs only in trailing dots or
+// blanks ("b." beside "b"): Wine names what a handle holds alike for both.
+// Given as it stands ("\\?\..."), the folder itself is deleted and its twin
+// stays; a link in one that points to the entry of the same place in the
+// other is not that entry, and what it points to stays.
+TEST(Deletions, AFolderIsToldFromItsTwin) {
+  enum class Deletion { KillFolder, Pattern };
+  struct LinkMade {
+    const char* link;    // in the sandbox
+    const char* target;  // a file in the sandbox
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> made;  // folders end in a separator
+    std::vector<LinkMade> links;
+    Deletion deletion;
+    const char* target;  // the folder or the pattern, as typed after the sandbox
+    std::vector<std::wstring> gone;
+    std::vector<std::wstring> kept;
+  };
+  const std::vector<std::wstring> twins = {L"dd\\", L"dd\\b\\", L"dd\\b\\twin.txt", L"dd\\b.\\", L"dd\\b.\\dot.txt"};
+  const auto with = [&twins](std::vector<std::wstring> more) {
+    more.insert(more.begin(), twins.begin(), twins.end());
+    return more;
+  };
+  const Case cases[] = {
+      {"the folder that ends in a dot", twins, {}, Deletion::KillFolder, "dd\\b.", {L"dd\\b."}, {L"dd\\b\\twin.txt"}},
+      {"the folder that ends in a blank",
+       {L"dd\\", L"dd\\b\\", L"dd\\b\\twin.txt", L"dd\\b \\", L"dd\\b \\blank.txt"},
+       {},
+       Deletion::KillFolder,
+       "dd\\b ",
+       {L"dd\\b "},
+       {L"dd\\b\\twin.txt"}},
+      {"the files of the folder that ends in a dot", twins, {}, Deletion::Pattern, "dd\\b.\\*.txt",
+       {L"dd\\b.\\dot.txt"}, {L"dd\\b\\twin.txt"}},
+      {"a link in the dotted folder to the same place in its twin", twins, {{"dd\\b.\\twin.txt", "dd\\b\\twin.txt"}},
+       Deletion::KillFolder, "dd\\b.", {L"dd\\b.\\dot.txt"}, {L"dd\\b\\twin.txt"}},
+      {"the same link, the files of the dotted folder", twins, {{"dd\\b.\\twin.txt", "dd\\b\\twin.txt"}},
+       Deletion::Pattern, "dd\\b.\\*.txt", {L"dd\\b.\\dot.txt"}, {L"dd\\b\\twin.txt"}},
+      {"a link in the plain folder to the same place in its dotted twin", twins,
+       {{"dd\\b\\dot.txt", "dd\\b.\\dot.txt"}}, Deletion::KillFolder, "dd\\b", {L"dd\\b\\twin.txt"},
+       {L"dd\\b.\\dot.txt"}},
+      {"the same link, the plain folder typed in another letter case", twins,
+       {{"dd\\b\\dot.txt", "dd\\b.\\dot.txt"}}, Deletion::KillFolder, "dd\\B", {L"dd\\b\\twin.txt"},
+       {L"dd\\b.\\dot.txt"}},
+      {"a link in the dotted folder to a twin with two dots", with({L"dd\\b..\\", L"dd\\b..\\two.txt"}),
+       {{"dd\\b.\\two.txt", "dd\\b..\\two.txt"}}, Deletion::KillFolder, "dd\\b.", {L"dd\\b.\\dot.txt"},
+       {L"dd\\b..\\two.txt", L"dd\\b\\twin.txt"}},
+      {"a link to its twin beside it, which the pattern does not match", {L"dir\\", L"dir\\a.txt."},
+       {{"dir\\a.txt", "dir\\a.txt."}}, Deletion::Pattern, "dir\\*.txt", {}, {L"dir\\a.txt."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    const WideEntries entries(box);
+    for (const std::wstring& made : c.made) entries.Make(made);
+    const std::string whole = "\\\\?\\" + box.Path() + "\\";
+    std::vector<std::unique_ptr<test_files::Link>> links;
+    for (const LinkMade& made : c.links) {
+      links.push_back(std::make_unique<test_files::Link>(whole + made.link, whole + made.target,
+                                                         test_files::Link::To::File));
+      if (!links.back()->Made()) GTEST_SKIP() << "no file link can be made here";
+    }
+
+    WindowsServices os;
+    long error = 0;
+    if (c.deletion == Deletion::KillFolder) {
+      const bool answer = os.KillFolder(whole + c.target);
+      EXPECT_EQ(answer, !entries.Exists(WidePath(c.target)));
+    } else {
+      try {
+        os.DeleteFilesByPattern(whole + c.target);
+      } catch (const RuntimeError& e) {
+        error = e.Number();
+      }
+    }
+    for (const std::wstring& gone : c.gone) EXPECT_FALSE(entries.Exists(gone)) << WideEntries::Narrow(gone);
+    for (const std::wstring& kept : c.kept) {
+      EXPECT_EQ(ReadBytes(whole + WideEntries::Narrow(kept)), "x") << WideEntries::Narrow(kept);
+    }
+    if (c.links.empty()) {
+      EXPECT_EQ(error, 0);
+      if (c.deletion == Deletion::KillFolder) {
+        EXPECT_FALSE(entries.Exists(WidePath(c.target)));
+      }
+    }
+  }
+}
+
 TEST(KillFolder, NeverTakesARootOrABareDrive) {
   const std::string temp = TempRoot();
   struct Case {
@@ -501,6 +591,9 @@ TEST(KillFolder, NeverTakesARootOrABareDrive) {
       {"\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\folder",
        "\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\folder"},
       {"\\??\\C:\\folder\\", "\\??\\C:\\folder"},
+      // Taken as they stand, a last name's trailing dots and blanks kept.
+      {"\\\\?\\C:\\folder.", "\\\\?\\C:\\folder."},
+      {"\\\\?\\C:\\folder \\", "\\\\?\\C:\\folder "},
       {temp, temp},
       {temp + "\\sub\\", temp + "\\sub"},
       {temp + "\\sub\\..\\other", temp + "\\other"},
