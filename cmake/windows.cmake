@@ -12,7 +12,8 @@ target_compile_definitions(corvane_runtime PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX _
 
 file(GLOB RUNTIME_WIN_SOURCES CONFIGURE_DEPENDS platform/win32/*.cpp)
 add_library(corvane_runtime_win STATIC ${RUNTIME_WIN_SOURCES})
-target_link_libraries(corvane_runtime_win PUBLIC corvane_runtime ${WIN32_LIBS})
+# ntdll names a handle however long its name (NtQueryObject).
+target_link_libraries(corvane_runtime_win PUBLIC corvane_runtime ${WIN32_LIBS} ntdll)
 
 file(GLOB SKIN_SOURCES CONFIGURE_DEPENDS skin/*.cpp)
 add_library(corvane_skin STATIC ${SKIN_SOURCES})
@@ -80,7 +81,7 @@ add_dependencies(distributable Corvane quorvet corvane_waitwindow)
 
 # Benchmarks: programs that print their figures, run on demand by bench.sh.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  foreach(bench console frame skin script)
+  foreach(bench console frame skin script deletion)
     add_executable(corvane_${bench}_bench bench/${bench}_bench.cpp ${RESOURCE_SCRIPT})
     target_link_libraries(corvane_${bench}_bench PRIVATE corvane_windows)
     target_link_options(corvane_${bench}_bench PRIVATE ${WIN_LINK_OPTIONS})

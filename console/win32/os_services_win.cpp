@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "console/win32/os_services_testing.h"
@@ -101,55 +100,52 @@ bool IsRootOrDevice(std::string path) {
   return false;
 }
 
-// Deletes an entry of a folder (given by its exact path and its final name)
-// as the folder's listing gave it: a folder with everything it holds, a
-// file, a link as itself. It goes on past anything that cannot be deleted,
-// so only that and the folders around it remain. Each entry is opened as
-// itself and acted on only when that handle is the very entry inside its
-// folder (see FolderEntry), and a folder is held while it is emptied and
-// listed through its own handle; so the walk never leaves the folder it was
-// given, and takes what the program's code page cannot write too.
-bool DeleteEntry(const std::wstring& folder, const std::wstring& folderFinal, const std::wstring& name,
-                 bool listedAsFolder) {
-  FolderEntry entry(folder, folderFinal, name, listedAsFolder);
+// A name added to a folder's path, as InFolder makes it.
+void AddName(std::wstring& folder, const std::wstring& name) {
+  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  folder += name;
+}
+
+// Deletes an entry of a folder (given by its exact path and its HandleName,
+// with the entry's twins) as the folder's listing gave it: a folder with
+// everything it holds, a file, a link as itself. It goes on past anything
+// that cannot be deleted, so only that and the folders around it remain.
+// Each entry is opened as itself and acted on only when that handle is the
+// very entry inside its folder (see FolderEntry), and a folder is held while
+// it is emptied and listed through its own handle; so the walk never leaves
+// the folder it was given, and takes what the program's code page cannot
+// write too. The folder's path and name grow by each folder entered and are
+// put back as it is left, so a deep tree costs no whole path per level.
+bool DeleteEntry(std::wstring& folder, std::wstring& folderName, const std::wstring& name, bool listedAsFolder,
+                 const std::vector<std::wstring>& twins) {
+  FolderEntry entry(folder, folderName, name, listedAsFolder, twins);
   if (entry.What() != FolderEntry::Kind::Folder) return entry.Delete(true);
 
-  struct Listed {
-    std::wstring name;
-    bool folder;
-  };
-  std::vector<Listed> entries;
+  const std::size_t pathLength = folder.size();
+  const std::size_t nameLength = folderName.size();
+  AddName(folder, name);
+  AddName(folderName, name);
+  std::vector<std::wstring> names;
+  std::vector<bool> folders;
   bool complete = true;
-  const bool listed = entry.ForEachEntry([&](const std::wstring& name, DWORD attributes) {
-    if (StaysInFolder(name)) {
-      entries.push_back({name, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  const bool listed = entry.ForEachEntry([&](const std::wstring& inside, DWORD attributes) {
+    if (StaysInFolder(inside)) {
+      names.push_back(inside);
+      folders.push_back((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
     } else {
       complete = false;  // never followed
     }
   });
   if (!listed) complete = false;
-  if (testing_hooks::g_afterFolderListed) testing_hooks::g_afterFolderListed(entry.Path());
+  const TwinEntries twinsInside(folder, names, twins);
+  if (testing_hooks::g_afterFolderListed) testing_hooks::g_afterFolderListed(folder);
 
-  for (const Listed& inside : entries) {
-    complete = DeleteEntry(entry.Path(), entry.FinalName(), inside.name, inside.folder) && complete;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    complete = DeleteEntry(folder, folderName, names[i], folders[i], twinsInside.Of(names[i])) && complete;
   }
+  folder.resize(pathLength);
+  folderName.resize(nameLength);
   return complete && entry.Delete(true);
-}
-
-// A file's or folder's identity: its volume and its number there.
-using FileIdentity = std::tuple<DWORD, DWORD, DWORD>;
-
-std::optional<FileIdentity> IdentityOf(const std::wstring& path, DWORD flags) {
-  HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION information{};
-  const bool known = GetFileInformationByHandle(file, &information) != 0;
-  CloseHandle(file);
-  if (!known) return std::nullopt;
-  return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
-                      information.nFileIndexLow};
 }
 
 // The running program's file, in full.
@@ -235,9 +231,11 @@ namespace detail {
 std::optional<std::string> FolderTreeToDelete(const std::string& path) {
   if (path.empty()) return std::nullopt;
   if (path.size() == 2 && path[1] == ':') return std::nullopt;
-  // The system takes a path that starts with "\\??\\" as it stands; its full
-  // path would be a folder "??" on the current drive.
-  if (path.rfind("\\??\\", 0) == 0) {
+  // The system takes a path that starts with "\\??\\" or "\\\\?\\" as it
+  // stands. Its full path would be a folder "??" on the current drive, or,
+  // where the last name ends in dots or blanks, would drop them (Wine's
+  // does) and name that folder's twin.
+  if (path.rfind("\\??\\", 0) == 0 || path.rfind("\\\\?\\", 0) == 0) {
     std::string raw = path;
     while (raw.size() > 1 && IsSeparator(raw.back())) raw.pop_back();
     if (IsRootOrDevice(raw)) return std::nullopt;
@@ -341,7 +339,7 @@ bool WindowsServices::KillFolder(const std::string& FullPath) {
     if (around.back() == L':') around += L'\\';  // a drive's root
     const HeldFolder held(around);
     WIN32_FIND_DATAW listed{};
-    if (held.FinalName().empty() ||
+    if (held.Name().empty() ||
         !ForEachFolderEntryW(whole, [&listed](const WIN32_FIND_DATAW& found) {
           listed = found;
           return false;
@@ -349,7 +347,8 @@ bool WindowsServices::KillFolder(const std::string& FullPath) {
         (listed.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !StaysInFolder(listed.cFileName)) {
       return false;
     }
-    const bool complete = DeleteEntry(around, held.FinalName(), listed.cFileName, true);
+    std::wstring heldName = held.Name();
+    const bool complete = DeleteEntry(around, heldName, listed.cFileName, true, TwinFolders(whole));
     return complete && !win::FolderExists(path);
   } catch (const std::exception&) {
     return false;

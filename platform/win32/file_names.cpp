@@ -46,6 +46,11 @@ std::wstring WholePath(const std::wstring& fullPath) {
 }
 
 std::wstring FullFolder(const std::wstring& folder) {
+  // The system takes these as they stand; a full path would drop a last
+  // name's trailing dots and blanks (Wine's does), naming that folder's twin.
+  if (folder.rfind(L"\\\\?\\", 0) == 0 || folder.rfind(L"\\??\\", 0) == 0) {
+    return folder.back() == L'\\' ? folder : folder + L'\\';
+  }
   const std::wstring asked = folder.empty() ? std::wstring(L".") : folder;
   const DWORD needed = GetFullPathNameW(asked.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return {};

@@ -36,7 +36,8 @@ bool StaysInFolder(std::wstring_view name);
 std::wstring WholePath(const std::wstring& fullPath);
 
 // The full form of a folder (the current one for an empty text), ending in a
-// separator; empty when it cannot be made.
+// separator; empty when it cannot be made. A folder the system takes as it
+// stands ("\\?\...", "\??\...") stays as it is.
 std::wstring FullFolder(const std::wstring& folder);
 
 }  // namespace corvane::win

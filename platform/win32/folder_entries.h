@@ -7,7 +7,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace corvane::win {
 
@@ -42,8 +46,20 @@ class FileHandle {
 
 // The name the file system finally gives what a handle holds, whole
 // ("\\?\C:\..." or "\\?\UNC\..."), links on the way resolved; empty when it
-// cannot tell.
+// cannot tell. Wine cannot give one longer than about MAX_PATH.
 std::wstring FinalName(HANDLE file);
+
+// The name the system gives what a handle holds, however long, links on the
+// way resolved ("\??\C:\..." under Wine, "\Device\...\..." on Windows); empty
+// when it cannot tell. Only for comparing with another handle's name read the
+// same way.
+std::wstring HandleName(HANDLE file);
+
+// A file's or folder's identity: its volume and its number there.
+using FileIdentity = std::tuple<DWORD, DWORD, DWORD>;
+std::optional<FileIdentity> IdentityOf(HANDLE file);
+// Of what a path opens, with the flags given besides backup semantics.
+std::optional<FileIdentity> IdentityOf(const std::wstring& path, DWORD flags);
 
 // A name (or a pattern) in a folder; a root's name already ends in its
 // separator.
@@ -55,12 +71,41 @@ class HeldFolder {
  public:
   explicit HeldFolder(const std::wstring& path);
 
-  // Empty when the folder could not be opened or named.
-  const std::wstring& FinalName() const { return name_; }
+  // Its HandleName; empty when the folder could not be opened or named.
+  const std::wstring& Name() const { return name_; }
 
  private:
   FileHandle handle_;
   std::wstring name_;
+};
+
+// Wine names a handle with the trailing dots and blanks of its parts dropped
+// ("b." and "b " are both "b"), so where two paths differ only in those, the
+// name cannot tell which of them a handle holds: each is the other's twin.
+
+// The twins of `folder` (whole, see WholePath), found from the root down by
+// listing each folder on its way. A part typed in another letter case opens
+// the entry the system finds in any case, so parts are matched in any case,
+// and the entry a part opens is not its twin.
+std::vector<std::wstring> TwinFolders(const std::wstring& folder);
+
+// The twins of the entries of a folder: the other entries of the folder, and
+// those of the folder's own twins, whose names differ only in trailing dots
+// and blanks.
+class TwinEntries {
+ public:
+  // For a folder (whole), the names it lists, and its twin folders.
+  TwinEntries(const std::wstring& folder, const std::vector<std::wstring>& names,
+              const std::vector<std::wstring>& twinFolders);
+
+  // The paths of the twins of the entry `name` of the folder.
+  std::vector<std::wstring> Of(const std::wstring& name) const;
+
+ private:
+  std::wstring folder_;
+  // Paths by their names without trailing dots and blanks; only the names
+  // that have a twin somewhere are kept.
+  std::unordered_map<std::wstring, std::vector<std::wstring>> byName_;
 };
 
 // An entry of a folder, opened as itself and told apart by that handle.
@@ -74,16 +119,14 @@ class FolderEntry {
   };
 
   // Opens `name` in the folder that `folder` names exactly (whole, see
-  // WholePath) and that the file system finally names `folderFinal`, as the
-  // kind the listing gave; an entry that turns out another kind is Unknown.
-  FolderEntry(const std::wstring& folder, const std::wstring& folderFinal, const std::wstring& name,
-              bool listedAsFolder);
+  // WholePath) and whose HandleName is `folderName`, as the kind the listing
+  // gave; an entry that turns out another kind is Unknown. `twins` are the
+  // paths of the entry's twins: a handle that is the very file one of them
+  // opens is not the entry, and is Unknown.
+  FolderEntry(const std::wstring& folder, const std::wstring& folderName, const std::wstring& name,
+              bool listedAsFolder, const std::vector<std::wstring>& twins);
 
   Kind What() const { return kind_; }
-  // The entry's exact path and its final name; a folder's entries are
-  // opened under them.
-  const std::wstring& Path() const { return path_; }
-  const std::wstring& FinalName() const { return final_; }
 
   // Calls the visitor with the name and attributes of each entry of a held
   // folder, "." and ".." left out, as the folder's own handle lists them;
@@ -91,14 +134,14 @@ class FolderEntry {
   bool ForEachEntry(const std::function<void(const std::wstring& name, DWORD attributes)>& visit) const;
 
   // Deletes what the handle holds, a link as itself, read-only cleared first
-  // when asked (a folder must be empty by then). True when it is gone. An
-  // Unknown entry is never deleted.
+  // when asked (a folder must be empty by then). True when the system took
+  // the deletion: the entry goes as the handle closes, or, where another
+  // program still holds it, once that program lets go. An Unknown entry is
+  // never deleted.
   bool Delete(bool evenReadOnly);
 
  private:
   FileHandle handle_;
-  std::wstring path_;
-  std::wstring final_;
   DWORD attributes_ = 0;
   Kind kind_ = Kind::Unknown;
 };

@@ -87,15 +87,23 @@ void DeleteFilesByPattern(const std::string& pattern) {
     return true;
   });
   if (names.empty()) ThrowFileNotFound();
-  if (held.FinalName().empty()) ThrowPathFileAccess();
+  if (held.Name().empty()) ThrowPathFileAccess();
+  // A file's twins may lie beside it whatever the pattern matched.
+  std::vector<std::wstring> everything;
+  ForEachFolderEntryW(InFolder(whole, L"*"), [&everything](const WIN32_FIND_DATAW& entry) {
+    everything.emplace_back(entry.cFileName);
+    return true;
+  });
+  const TwinEntries twins(whole, everything, TwinFolders(whole));
 
   // One file that cannot go (read-only, in use) does not keep the others.
   bool refused = false;
   for (const std::wstring& name : names) {
-    FolderEntry file(whole, held.FinalName(), name, false);
-    file.Delete(false);
+    FolderEntry file(whole, held.Name(), name, false, twins.Of(name));
     // One that went meanwhile was not refused.
-    if (GetFileAttributesW(file.Path().c_str()) != INVALID_FILE_ATTRIBUTES) refused = true;
+    if (!file.Delete(false) && GetFileAttributesW(InFolder(whole, name).c_str()) != INVALID_FILE_ATTRIBUTES) {
+      refused = true;
+    }
   }
   if (refused) ThrowPathFileAccess();
 }

@@ -32,7 +32,7 @@ class Link {
     if (IsUnderWine()) {
       RunUnixTool("/bin/rm -f", "\"" + UnixPath(link_) + "\"");
       // Wine does not wait for a program of the system to end.
-      test_waits::WaitFor([this] { return GetFileAttributesA(link_.c_str()) == INVALID_FILE_ATTRIBUTES; },
+      test_waits::WaitFor([this] { return GetFileAttributesW(Wide().c_str()) == INVALID_FILE_ATTRIBUTES; },
                           5000);
     } else if (kind_ == To::Folder) {
       RemoveDirectoryA(link_.c_str());  // a junction goes as itself
@@ -54,6 +54,10 @@ class Link {
     return reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
   }
+
+  // The link's path in the wide calls, which take it however long (written
+  // whole, "\\?\...") and with its trailing dots and blanks.
+  std::wstring Wide() const { return std::wstring(link_.begin(), link_.end()); }
 
   static std::string UnixPath(const std::string& path) {
     const std::wstring wide(path.begin(), path.end());
@@ -81,7 +85,7 @@ class Link {
   // Wine lists a linked folder as a folder and a link, a linked file as a
   // plain file.
   bool IsMade() const {
-    const DWORD attributes = GetFileAttributesA(link_.c_str());
+    const DWORD attributes = GetFileAttributesW(Wide().c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     constexpr DWORD kLinkedFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
     return kind_ == To::File || (attributes & kLinkedFolder) == kLinkedFolder;

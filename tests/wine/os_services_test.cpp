@@ -129,28 +129,37 @@ TEST(KillFolder, DeletesAWholeTreeWithOrWithoutATrailingBackslash) {
   }
 }
 
+// A file another program holds open: where it shares no deletion, it stays;
+// where it does, it goes only once that program lets go. Either way its
+// folder is not empty meanwhile, so the tree is not wholly deleted, and the
+// rest stays deleted.
 TEST(KillFolder, FileInUseMakesItFalseAndTheRestStaysDeleted) {
-  Sandbox box;
-  BuildTree(box, "tree");
-  box.Folder("tree\\busy");
-  box.File("tree\\busy\\held.txt");
-  box.File("tree\\busy\\free.txt");
-  const std::string held = box / "tree\\busy\\held.txt";
-  HANDLE file =
-      CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  for (const DWORD share : {DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_DELETE}}) {
+    SCOPED_TRACE(share & FILE_SHARE_DELETE ? "sharing deletion" : "sharing no deletion");
+    Sandbox box;
+    BuildTree(box, "tree");
+    box.Folder("tree\\busy");
+    box.File("tree\\busy\\held.txt");
+    box.File("tree\\busy\\free.txt");
+    const std::string held = box / "tree\\busy\\held.txt";
+    HANDLE file = CreateFileA(held.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
 
-  WindowsServices os;
-  EXPECT_FALSE(os.KillFolder(box / "tree"));
-  EXPECT_TRUE(Exists(held));
-  for (const char* gone : {"tree\\plain.txt", "tree\\readonly.txt", "tree\\hidden.sys",
-                           "tree\\a", "tree\\locked", "tree\\empty", "tree\\busy\\free.txt"}) {
-    EXPECT_FALSE(Exists(box / gone)) << gone;
+    WindowsServices os;
+    EXPECT_FALSE(os.KillFolder(box / "tree"));
+    if ((share & FILE_SHARE_DELETE) == 0) {
+      EXPECT_TRUE(Exists(held));
+    }
+    EXPECT_TRUE(Exists(box / "tree\\busy"));
+    for (const char* gone : {"tree\\plain.txt", "tree\\readonly.txt", "tree\\hidden.sys", "tree\\a",
+                             "tree\\locked", "tree\\empty", "tree\\busy\\free.txt"}) {
+      EXPECT_FALSE(Exists(box / gone)) << gone;
+    }
+
+    CloseHandle(file);
+    EXPECT_TRUE(os.KillFolder(box / "tree"));
+    EXPECT_FALSE(Exists(box / "tree"));
   }
-
-  CloseHandle(file);
-  EXPECT_TRUE(os.KillFolder(box / "tree"));
-  EXPECT_FALSE(Exists(box / "tree"));
 }
 
 // Entries named in the file system's own characters, as another program
@@ -388,6 +397,140 @@ TEST(Deletions, AFileLinkGoesAsALinkOrStays) {
   }
 }
 
+// A tree far deeper than MAX_PATH, its inner names past 1,000 characters,
+// goes as any tree does, through the same checks: a link at its bottom goes
+// as a link or stays, and what it points to stays.
+TEST(KillFolder, DeletesATreeWhoseInnerNamesPassAThousandCharacters) {
+  for (const bool linkAtTheBottom : {false, true}) {
+    SCOPED_TRACE(linkAtTheBottom ? "a link at the bottom" : "folders and files");
+    Sandbox box;
+    box.Folder("outside");
+    box.File("outside\\precious.txt", "precious");
+    std::wstring path = WholePath(WidePath(box / "deep"));
+    ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+    std::vector<std::wstring> files;
+    // Long names keep it shallow: under Wine every open of a path costs as
+    // much again for each folder on its way.
+    for (int level = 1; level <= 60; ++level) {
+      path += L"\\a-folder-of-the-tree";
+      ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << level;
+      if (level % 15 == 0) {
+        files.push_back(path + L"\\file.txt");
+        HANDLE file = CreateFileW(files.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_READONLY,
+                                  nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << level;
+        CloseHandle(file);
+      }
+    }
+    ASSERT_GT(path.size(), 1000u);
+    std::unique_ptr<test_files::Link> link;
+    if (linkAtTheBottom) {
+      link = std::make_unique<test_files::Link>(std::string(path.begin(), path.end()) + "\\linked", box / "outside",
+                                                test_files::Link::To::Folder);
+      if (!link->Made()) GTEST_SKIP() << "no folder link can be made here";
+    }
+
+    WindowsServices os;
+    const bool answer = os.KillFolder(box / "deep");
+    EXPECT_EQ(ReadBytes(box / "outside\\precious.txt"), "precious");
+    EXPECT_EQ(answer, !Exists(box / "deep"));
+    for (const std::wstring& file : files) EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    // Wine opens what the link points to: the link stays, and the folders
+    // around it.
+    EXPECT_EQ(answer, !(linkAtTheBottom && test_files::Link::IsUnderWine()));
+  }
+}
+
+// A folder beside its twin, whose name differs only in trailing dots or
+// blanks ("b." beside "b"): Wine names what a handle holds alike for both.
+// Given as it stands ("\\?\..."), the folder itself is deleted and its twin
+// stays; a link in one that points to the entry of the same place in the
+// other is not that entry, and what it points to stays.
+TEST(Deletions, AFolderIsToldFromItsTwin) {
+  enum class Deletion { KillFolder, Pattern };
+  struct LinkMade {
+    const char* link;    // in the sandbox
+    const char* target;  // a file in the sandbox
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> made;  // folders end in a separator
+    std::vector<LinkMade> links;
+    Deletion deletion;
+    const char* target;  // the folder or the pattern, as typed after the sandbox
+    std::vector<std::wstring> gone;
+    std::vector<std::wstring> kept;
+  };
+  const std::vector<std::wstring> twins = {L"dd\\", L"dd\\b\\", L"dd\\b\\twin.txt", L"dd\\b.\\", L"dd\\b.\\dot.txt"};
+  const auto with = [&twins](std::vector<std::wstring> more) {
+    more.insert(more.begin(), twins.begin(), twins.end());
+    return more;
+  };
+  const Case cases[] = {
+      {"the folder that ends in a dot", twins, {}, Deletion::KillFolder, "dd\\b.", {L"dd\\b."}, {L"dd\\b\\twin.txt"}},
+      {"the folder that ends in a blank",
+       {L"dd\\", L"dd\\b\\", L"dd\\b\\twin.txt", L"dd\\b \\", L"dd\\b \\blank.txt"},
+       {},
+       Deletion::KillFolder,
+       "dd\\b ",
+       {L"dd\\b "},
+       {L"dd\\b\\twin.txt"}},
+      {"the files of the folder that ends in a dot", twins, {}, Deletion::Pattern, "dd\\b.\\*.txt",
+       {L"dd\\b.\\dot.txt"}, {L"dd\\b\\twin.txt"}},
+      {"a link in the dotted folder to the same place in its twin", twins, {{"dd\\b.\\twin.txt", "dd\\b\\twin.txt"}},
+       Deletion::KillFolder, "dd\\b.", {L"dd\\b.\\dot.txt"}, {L"dd\\b\\twin.txt"}},
+      {"the same link, the files of the dotted folder", twins, {{"dd\\b.\\twin.txt", "dd\\b\\twin.txt"}},
+       Deletion::Pattern, "dd\\b.\\*.txt", {L"dd\\b.\\dot.txt"}, {L"dd\\b\\twin.txt"}},
+      {"a link in the plain folder to the same place in its dotted twin", twins,
+       {{"dd\\b\\dot.txt", "dd\\b.\\dot.txt"}}, Deletion::KillFolder, "dd\\b", {L"dd\\b\\twin.txt"},
+       {L"dd\\b.\\dot.txt"}},
+      {"the same link, the plain folder typed in another letter case", twins,
+       {{"dd\\b\\dot.txt", "dd\\b.\\dot.txt"}}, Deletion::KillFolder, "dd\\B", {L"dd\\b\\twin.txt"},
+       {L"dd\\b.\\dot.txt"}},
+      {"a link in the dotted folder to a twin with two dots", with({L"dd\\b..\\", L"dd\\b..\\two.txt"}),
+       {{"dd\\b.\\two.txt", "dd\\b..\\two.txt"}}, Deletion::KillFolder, "dd\\b.", {L"dd\\b.\\dot.txt"},
+       {L"dd\\b..\\two.txt", L"dd\\b\\twin.txt"}},
+      {"a link to its twin beside it, which the pattern does not match", {L"dir\\", L"dir\\a.txt."},
+       {{"dir\\a.txt", "dir\\a.txt."}}, Deletion::Pattern, "dir\\*.txt", {}, {L"dir\\a.txt."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    const WideEntries entries(box);
+    for (const std::wstring& made : c.made) entries.Make(made);
+    const std::string whole = "\\\\?\\" + box.Path() + "\\";
+    std::vector<std::unique_ptr<test_files::Link>> links;
+    for (const LinkMade& made : c.links) {
+      links.push_back(std::make_unique<test_files::Link>(whole + made.link, whole + made.target,
+                                                         test_files::Link::To::File));
+      if (!links.back()->Made()) GTEST_SKIP() << "no file link can be made here";
+    }
+
+    WindowsServices os;
+    long error = 0;
+    if (c.deletion == Deletion::KillFolder) {
+      const bool answer = os.KillFolder(whole + c.target);
+      EXPECT_EQ(answer, !entries.Exists(WidePath(c.target)));
+    } else {
+      try {
+        os.DeleteFilesByPattern(whole + c.target);
+      } catch (const RuntimeError& e) {
+        error = e.Number();
+      }
+    }
+    for (const std::wstring& gone : c.gone) EXPECT_FALSE(entries.Exists(gone)) << WideEntries::Narrow(gone);
+    for (const std::wstring& kept : c.kept) {
+      EXPECT_EQ(ReadBytes(whole + WideEntries::Narrow(kept)), "x") << WideEntries::Narrow(kept);
+    }
+    if (c.links.empty()) {
+      EXPECT_EQ(error, 0);
+      if (c.deletion == Deletion::KillFolder) {
+        EXPECT_FALSE(entries.Exists(WidePath(c.target)));
+      }
+    }
+  }
+}
+
 TEST(KillFolder, NeverTakesARootOrABareDrive) {
   const std::string temp = TempRoot();
   struct Case {
@@ -448,6 +591,9 @@ TEST(KillFolder, NeverTakesARootOrABareDrive) {
       {"\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\folder",
        "\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\folder"},
       {"\\??\\C:\\folder\\", "\\??\\C:\\folder"},
+      // Taken as they stand, a last name's trailing dots and blanks kept.
+      {"\\\\?\\C:\\folder.", "\\\\?\\C:\\folder."},
+      {"\\\\?\\C:\\folder \\", "\\\\?\\C:\\folder "},
       {temp, temp},
       {temp + "\\sub\\", temp + "\\sub"},
       {temp + "\\sub\\..\\other", temp + "\\other"},

@@ -175,6 +175,49 @@ TEST_F(SecondStagesOnWindowTest, DeletingWordsLeaveWhatAFileLinkPointsTo) {
   }
 }
 
+// A folder beside its twin, whose name differs only in a trailing dot or
+// blank, typed as the system takes it as it stands ("\\\\?\\..."): the word
+// acts on that very folder, and the twin keeps what it holds.
+TEST_F(SecondStagesOnWindowTest, DeletingWordsTakeAFolderAsItStandsBesideItsTwin) {
+  const std::string dd = "\\\\?\\" + (folder / "dd").string();
+  const auto wide = [](const std::string& path) { return std::wstring(path.begin(), path.end()); };
+  const auto make = [&wide](const std::string& path, bool asFolder) {
+    if (asFolder) return CreateDirectoryW(wide(path).c_str(), nullptr) != 0;
+    HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    const bool made = file != INVALID_HANDLE_VALUE && ::WriteFile(file, "x", 1, &written, nullptr);
+    CloseHandle(file);
+    return made;
+  };
+  const struct {
+    std::string word;
+    std::string twin;  // the folder acted on, beside "b"
+    std::string typed;
+    std::string reported;
+  } cases[] = {
+      {"delfolder", "b.", dd + "\\b.",
+       "\r\n - delfolder - [Enter the folders path.]\r\n - (" + dd + "\\b. deleted.)"},
+      {"delfolder", "b ", dd + "\\b ",
+       "\r\n - delfolder - [Enter the folders path.]\r\n - (" + dd + "\\b  deleted.)"},
+      {"delpath", "b.", dd + "\\b.\\*.txt",
+       "\r\n - delpath - [Enter Path]\r\n - " + dd + "\\b.\\*.txt - (File Deleted)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word + " " + c.typed);
+    for (const auto& [path, asFolder] : {std::pair{dd, true}, {dd + "\\b", true}, {dd + "\\b\\twin.txt", false},
+                                         {dd + "\\" + c.twin, true}, {dd + "\\" + c.twin + "\\own.txt", false}}) {
+      ASSERT_TRUE(make(path, asFolder)) << path;
+    }
+    EXPECT_EQ(Run({c.word, c.typed}), c.reported);
+    EXPECT_EQ(GetFileAttributesW(wide(dd + "\\" + c.twin + "\\own.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(ReadFile(folder / "dd" / "b" / "twin.txt"), "x");
+    RemoveDirectoryW(wide(dd + "\\" + c.twin).c_str());  // emptied by delpath
+    DeleteFileW(wide(dd + "\\b\\twin.txt").c_str());
+    RemoveDirectoryW(wide(dd + "\\b").c_str());
+    ASSERT_TRUE(RemoveDirectoryW(wide(dd).c_str()));
+  }
+}
+
 TEST_F(SecondStagesOnWindowTest, MsgboxShowsTheTextAndWaitsForIt) {
   MessageBoxAnswerer answerer;
   Enter("setvar2");
