@@ -100,12 +100,6 @@ bool IsRootOrDevice(std::string path) {
   return false;
 }
 
-// A name added to a folder's path, as InFolder makes it.
-void AddName(std::wstring& folder, const std::wstring& name) {
-  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
-  folder += name;
-}
-
 // Deletes an entry of a folder (given by its exact path and its HandleName,
 // with the entry's twins) as the folder's listing gave it: a folder with
 // everything it holds, a file, a link as itself. It goes on past anything
@@ -123,8 +117,8 @@ bool DeleteEntry(std::wstring& folder, std::wstring& folderName, const std::wstr
 
   const std::size_t pathLength = folder.size();
   const std::size_t nameLength = folderName.size();
-  AddName(folder, name);
-  AddName(folderName, name);
+  AddToFolder(folder, name);
+  AddToFolder(folderName, name);
   std::vector<std::wstring> names;
   std::vector<bool> folders;
   bool complete = true;

@@ -36,9 +36,12 @@ bool StaysInFolder(std::wstring_view name) {
   return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/:") == std::wstring_view::npos;
 }
 
+bool StandsAsWritten(std::wstring_view path) {
+  return path.substr(0, 4) == L"\\\\?\\" || path.substr(0, 4) == L"\\??\\";
+}
+
 std::wstring WholePath(const std::wstring& fullPath) {
-  if (fullPath.rfind(L"\\\\?\\", 0) == 0 || fullPath.rfind(L"\\??\\", 0) == 0 ||
-      fullPath.rfind(L"\\\\.\\", 0) == 0) {
+  if (StandsAsWritten(fullPath) || fullPath.rfind(L"\\\\.\\", 0) == 0) {
     return fullPath;
   }
   if (fullPath.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + fullPath.substr(2);
@@ -48,7 +51,7 @@ std::wstring WholePath(const std::wstring& fullPath) {
 std::wstring FullFolder(const std::wstring& folder) {
   // The system takes these as they stand; a full path would drop a last
   // name's trailing dots and blanks (Wine's does), naming that folder's twin.
-  if (folder.rfind(L"\\\\?\\", 0) == 0 || folder.rfind(L"\\??\\", 0) == 0) {
+  if (StandsAsWritten(folder)) {
     return folder.back() == L'\\' ? folder : folder + L'\\';
   }
   const std::wstring asked = folder.empty() ? std::wstring(L".") : folder;

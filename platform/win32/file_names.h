@@ -29,6 +29,10 @@ std::optional<std::string> ExactNarrowName(std::wstring_view name);
 // in it.
 bool StaysInFolder(std::wstring_view name);
 
+// Whether the system takes a path as it stands ("\\?\..." or "\??\..."):
+// no dot, blank or ".." in it is resolved away.
+bool StandsAsWritten(std::wstring_view path);
+
 // A full path as the system takes it when given it whole: "\\?\C:\..." or
 // "\\?\UNC\server\share\...", so that no dot, blank or ".." in a name is
 // resolved away. A path already in that form, or a device's ("\\.\"), stays

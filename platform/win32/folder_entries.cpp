@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/win32/file_names.h"
 #include "platform/win32/handles.h"
 
 namespace corvane::win {
@@ -60,7 +61,7 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
 // The length of a whole path's root ("\\?\C:\", "\\?\UNC\server\share\",
 // "\\?\Volume{...}\"); nothing for a path in another form.
 std::optional<std::size_t> RootLength(const std::wstring& path) {
-  if (path.rfind(L"\\\\?\\", 0) != 0 && path.rfind(L"\\??\\", 0) != 0) return std::nullopt;
+  if (!StandsAsWritten(path)) return std::nullopt;
   const bool unc = path.size() >= 8 && CompareStringOrdinal(path.c_str() + 4, 4, L"UNC\\", 4, TRUE) == CSTR_EQUAL;
   std::size_t at = 4;
   for (int parts = unc ? 3 : 1; parts > 0; --parts) {
@@ -125,7 +126,14 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path, DWORD flags) {
 }
 
 std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
-  return folder + (!folder.empty() && folder.back() == L'\\' ? L"" : L"\\") + name;
+  std::wstring path = folder;
+  AddToFolder(path, name);
+  return path;
+}
+
+void AddToFolder(std::wstring& folder, const std::wstring& name) {
+  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  folder += name;
 }
 
 HeldFolder::HeldFolder(const std::wstring& path)
@@ -153,8 +161,7 @@ std::vector<std::wstring> TwinFolders(const std::wstring& folder) {
     // these are as well; the one it opens is none of them.
     const std::wstring stem = WithoutTrailingDots(part);
     const std::wstring self = InFolder(exact, part);
-    std::optional<std::optional<FileIdentity>> selfIdentity;
-    std::vector<std::wstring> next;
+    std::vector<std::wstring> alike;
     const auto lookIn = [&](const std::wstring& in) {
       ForEachFolderEntryW(InFolder(in, stem + L"*"), [&](const WIN32_FIND_DATAW& entry) {
         const std::wstring name = WithoutTrailingDots(entry.cFileName);
@@ -164,15 +171,19 @@ std::vector<std::wstring> TwinFolders(const std::wstring& folder) {
           return true;
         }
         std::wstring path = InFolder(in, entry.cFileName);
-        if (path == self) return true;
-        if (!selfIdentity) selfIdentity = IdentityOf(self, 0);
-        if (!*selfIdentity || IdentityOf(path, 0) != *selfIdentity) next.push_back(std::move(path));
+        if (path != self) alike.push_back(std::move(path));
         return true;
       });
     };
     lookIn(exact);
     for (const std::wstring& twin : twins) lookIn(twin);
-    twins = std::move(next);
+    twins.clear();
+    if (!alike.empty()) {
+      const std::optional<FileIdentity> opened = IdentityOf(self, 0);
+      for (std::wstring& path : alike) {
+        if (!opened || IdentityOf(path, 0) != opened) twins.push_back(std::move(path));
+      }
+    }
     exact = self;
   }
   return twins;

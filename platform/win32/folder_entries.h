@@ -62,8 +62,9 @@ std::optional<FileIdentity> IdentityOf(HANDLE file);
 std::optional<FileIdentity> IdentityOf(const std::wstring& path, DWORD flags);
 
 // A name (or a pattern) in a folder; a root's name already ends in its
-// separator.
+// separator. AddToFolder makes the folder's own path that name's.
 std::wstring InFolder(const std::wstring& folder, const std::wstring& name);
+void AddToFolder(std::wstring& folder, const std::wstring& name);
 
 // A folder as the user named it, links on the way to it followed, held open
 // so that nothing renames or replaces it while it is worked in.
